@@ -118,10 +118,19 @@ def figure(ctx, path, base, shade=None, light=None, lw=2.0, outline=OUTLINE,
            gloss=0.55, shade_amount=1.0, gloss_box=None):
     """Fill `path` (a function drawing a path on ctx) with the house look:
     flat base, a soft shade toward the lower right, a soft gloss at the upper
-    left, then the dark outline."""
+    left, then the dark outline. Light and outline width are in device pixels,
+    so a rotated or scaled figure is still lit from the screen's top left."""
     ctx.save()
+    m = ctx.get_matrix()
+    if gloss_box:
+        gx, gy, gw, gh = gloss_box
+        corners = [m.transform_point(x, y) for x, y in
+                   ((gx, gy), (gx + gw, gy), (gx, gy + gh), (gx + gw, gy + gh))]
+        xs, ys = [p[0] for p in corners], [p[1] for p in corners]
+        gloss_box = (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
     ctx.new_path()
     path(ctx)
+    ctx.identity_matrix()  # the path stays where it was drawn
     x0, y0, x1, y1 = ctx.fill_extents()
     w, h = max(x1 - x0, 1), max(y1 - y0, 1)
     src(ctx, base)
@@ -153,8 +162,10 @@ def figure(ctx, path, base, shade=None, light=None, lw=2.0, outline=OUTLINE,
         ctx.restore()
     ctx.restore()
     if lw > 0:
+        ctx.set_matrix(m)
         ctx.new_path()
         path(ctx)
+        ctx.identity_matrix()
         src(ctx, outline)
         ctx.set_line_width(lw)
         ctx.stroke()
