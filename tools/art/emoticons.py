@@ -30,7 +30,6 @@ def face_picture(name, draw, size=512, r=236, ol=8):
 def broad_grin(ctx, ol):
     head(ctx, ol)
     eyes(ctx, y=-30, rx=15, ry=24)
-    brows(ctx, -4, y=-68, width=7)
     grin(ctx, ol, w=66, top=8, depth=72)
 
 
@@ -324,7 +323,7 @@ def blushing(ctx, i, n):
     eyes(ctx, dx=32, y=-14, rx=13, ry=19, look=(8, 6))
     smile(ctx, w=20, y=40, depth=12, width=6)
     # the cheeks glow stronger and fade again
-    a = 0.1 + 0.9 * (0.5 - 0.5 * math.cos(2 * math.pi * i / n))
+    a = 0.1 + 0.9 * (0.5 + 0.5 * math.cos(2 * math.pi * i / n))  # first frame: reddest
     blush(ctx, a, dx=54, y=22, rx=24, ry=14)
     for sx in (-1, 1):
         for k in range(3):
