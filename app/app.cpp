@@ -1,0 +1,50 @@
+#include "app.h"
+
+#include "main_frm.h"
+#include "services.h"
+#include "sound.h"
+#include "speech.h"
+#include "windowset.h"
+
+#include "platform/platform.h"
+#include "store/classdb.h"
+
+#include <QApplication>
+
+namespace {
+
+// The program draws on the whole screen, follows the mouse everywhere and
+// stacks over other programs; Wayland allows none of that, XWayland does.
+void preferX11()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+int runKetang(int argc, char **argv)
+{
+    preferX11();
+    // Of Qt's media backends only GStreamer copes with a machine that has no
+    // sound device.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("ketang"));
+    app.setApplicationDisplayName(QStringLiteral("课堂助手"));
+    // Tools hide and show their windows; none of them ends the program.
+    app.setQuitOnLastWindowClosed(false);
+
+    ClassDb db;
+    SpeechService voice;
+    WavPlayer sound;
+    Services services{Platform::instance(), db, voice, sound};
+    WindowSet windows(services);
+    Main_Frm->show();
+    return app.exec();
+}

@@ -1,0 +1,50 @@
+#include "datafolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString g_baseDir;
+}
+
+QString DataFolder::baseDir()
+{
+    return g_baseDir.isEmpty() ? QCoreApplication::applicationDirPath() : g_baseDir;
+}
+
+void DataFolder::setBaseDirForTests(const QString &dir)
+{
+    g_baseDir = dir;
+}
+
+QString DataFolder::path(const QString &relative)
+{
+    return baseDir() + QStringLiteral("/data/") + relative;
+}
+
+QString DataFolder::database() { return path(QStringLiteral("mingdan.db")); }
+QString DataFolder::pointerSettings() { return path(QStringLiteral("jbset.ini")); }
+QString DataFolder::voiceInstaller() { return path(QStringLiteral("ttscn.sh")); }
+QString DataFolder::moviePlayer() { return path(QStringLiteral("FPlayer")); }
+QString DataFolder::demoMovie() { return path(QStringLiteral("shower.swf")); }
+QString DataFolder::soundFolder() { return path(QStringLiteral("voice")); }
+
+QString DataFolder::soundFile(const QString &soundName)
+{
+    // A sound name comes from the database; it must not lead out of the folder.
+    if (soundName.isEmpty() || soundName.contains(QLatin1Char('/')) || soundName.contains(QLatin1Char('\\'))
+        || soundName.contains(QLatin1String("..")) || soundName.contains(QChar(0)))
+        return {};
+    const QString wanted = soundName + QStringLiteral(".wav");
+    const QDir folder(soundFolder());
+    const QString exact = folder.filePath(wanted);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList entries = folder.entryList(QDir::Files);
+    for (const QString &entry : entries) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return {};
+}

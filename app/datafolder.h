@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The folder "data" beside the executable. Paths are built at the moment of
+// use, so a folder that appears or moves while the program runs is found.
+class DataFolder
+{
+public:
+    // The folder that holds the executable, unless a test chose another.
+    static QString baseDir();
+    static void setBaseDirForTests(const QString &dir);
+
+    static QString path(const QString &relative); // baseDir()/data/relative
+    static QString database();                    // data/mingdan.db
+    static QString pointerSettings();             // data/jbset.ini
+    static QString voiceInstaller();              // data/ttscn.sh
+    static QString moviePlayer();                 // data/FPlayer
+    static QString demoMovie();                   // data/shower.swf
+    static QString soundFolder();                 // data/voice
+
+    // The WAV file of a sound name inside data/voice, matched without regard
+    // to case ("风铃.WAV" and "风铃.wav" are one file). Empty when the name is
+    // not a plain file name or no such file exists.
+    static QString soundFile(const QString &soundName);
+};

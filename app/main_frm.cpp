@@ -1,0 +1,298 @@
+#include "main_frm.h"
+
+#include "datafolder.h"
+#include "hotspot.h"
+#include "launchermenu.h"
+#include "menucaption.h"
+#include "myfunction.h"
+#include "services.h"
+#include "shared.h"
+#include "speech.h"
+#include "windowset.h"
+
+#include "platform/platform.h"
+#include "pointer/jb_frm.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+QImage launcherPicture(const char *name)
+{
+    return QImage(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+TMain_Frm::TMain_Frm(Services &services)
+    : AlphaWindow(nullptr, Qt::Tool)
+    , myadoquery(services.db)
+    , m_services(services)
+    , back0_Image(launcherPicture("back0"))
+    , back_Image(launcherPicture("back"))
+    , jb_Image(launcherPicture("jb"))
+    , wb_Image(launcherPicture("wb"))
+    , bq_Image(launcherPicture("bq"))
+    , ht_Image(launcherPicture("ht"))
+{
+    setObjectName(QStringLiteral("Main_Frm"));
+    setWindowTitle(QStringLiteral("课堂助手"));
+    setToolTip(QStringLiteral("右键弹出主控菜单"));
+    Timer1.setInterval(500);
+    Timer2.setInterval(600);
+    connect(&Timer1, &QTimer::timeout, this, &TMain_Frm::Timer1Timer);
+    connect(&Timer2, &QTimer::timeout, this, &TMain_Frm::Timer2Timer);
+    buildHotSpots();
+    buildMainMenu();
+    FormCreate();
+}
+
+void TMain_Frm::FormCreate()
+{
+    YXForm_FromGraphic(this, back0_Image);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            AppActivate();
+        else
+            AppDeactivate();
+    });
+    const QSize screen = screenSize();
+    move(screen.width() - 150, screen.height() - 180);
+    isjb = false;
+    jbgb = false;
+    shaperound = true;
+    try {
+        m_services.db.open(DataFolder::database());
+    } catch (const DbError &error) {
+        // The launcher comes up all the same; the error box follows at once.
+        const QString message = error.message();
+        QMetaObject::invokeMethod(this, [this, message] { showError(this, message); }, Qt::QueuedConnection);
+        return;
+    }
+    startVoiceCheck();
+}
+
+void TMain_Frm::startVoiceCheck()
+{
+    Voice &voice = m_services.voice;
+    connect(&voice, &Voice::chineseVoiceChecked, this, [this](bool found) {
+        if (found)
+            return;
+        showMessage(this, QStringLiteral("语音环境没有安装，将进行自动安装"));
+        const QString installer = DataFolder::voiceInstaller();
+        if (QFileInfo(installer).isFile())
+            m_services.platform.execAppWait(QStringLiteral("/bin/sh"), {installer});
+    }, Qt::SingleShotConnection);
+    voice.checkChineseVoice();
+    voice.chooseChineseVoice();
+}
+
+void TMain_Frm::buildHotSpots()
+{
+    struct Spot { const char *name; QRect rect; const char *tip; const QImage *highlight; void (TMain_Frm::*click)(); };
+    const Spot spots[] = {
+        {"jb_sbtn", {70, 1, 51, 34}, "默认教鞭", &jb_Image, &TMain_Frm::jb_sbtnClick},
+        {"wb_sbtn", {102, 36, 51, 34}, "外部文件", &wb_Image, &TMain_Frm::PM_mtClick},
+        {"bq_sbtn", {109, 74, 51, 36}, "表情", &bq_Image, &TMain_Frm::PM_bqClick},
+        {"ht_sbtn", {92, 116, 61, 38}, "画图", &ht_Image, &TMain_Frm::PM_drawClick},
+    };
+    for (const Spot &spot : spots) {
+        auto *hotSpot = new HotSpot(QString::fromLatin1(spot.name), spot.rect, QString::fromUtf8(spot.tip), this);
+        const QImage *highlight = spot.highlight;
+        connect(hotSpot, &HotSpot::entered, this, [this, highlight] { YXForm_FromGraphic(this, *highlight); });
+        connect(hotSpot, &HotSpot::left, this, [this] { YXForm_FromGraphic(this, back_Image); });
+        connect(hotSpot, &HotSpot::clicked, this, spot.click);
+    }
+}
+
+void TMain_Frm::buildMainMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [this](QMenu *menu, const char *name, const char *text) {
+        auto *action = new QAction(menu);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString caption = QString::fromUtf8(text);
+        if (caption == QLatin1String("-"))
+            action->setSeparator(true);
+        else
+            setCaption(action, caption);
+        menu->addAction(action);
+        return action;
+    };
+    auto addMenu = [this, add](QMenu *menu, const char *name, const char *text) {
+        auto *sub = new QMenu(menu);
+        sub->setObjectName(QString::fromLatin1(name));
+        QAction *action = add(menu, name, text);
+        action->setObjectName(QString()); // the submenu carries the name
+        action->setMenu(sub);
+        sub->setTitle(action->text());
+        return sub;
+    };
+
+    QMenu *pointerMenu = addMenu(m_menu, "PM_jb", "电子教鞭");
+    const std::pair<const char *, const char *> pictures[] = {
+        {"JB_zz", "竹子"}, {"JB_qb", "铅笔"}, {"JB_jt", "大箭头"}, {"JB_zc", "执尺"}, {"JB_sz", "手指"}};
+    for (const auto &[name, text] : pictures) {
+        QAction *item = add(pointerMenu, name, text);
+        connect(item, &QAction::triggered, this, [this, item] { JBClick(item); });
+    }
+    add(pointerMenu, "N3", "-");
+    connect(add(pointerMenu, "JB_set", "设置"), &QAction::triggered, this, &TMain_Frm::JB_setClick);
+    add(m_menu, "N22", "-");
+    connect(add(m_menu, "PM_mt", "外部媒体"), &QAction::triggered, this, &TMain_Frm::PM_mtClick);
+    connect(add(m_menu, "PM_draw", "绘  图"), &QAction::triggered, this, &TMain_Frm::PM_drawClick);
+    add(m_menu, "N1", "-");
+    connect(add(m_menu, "PM_dm1", "随机点名"), &QAction::triggered, this, &TMain_Frm::PM_dm1Click);
+    addMenu(m_menu, "PM_dm2", "特定点名");
+    connect(add(m_menu, "PM_mdedit", "编辑名单"), &QAction::triggered, this, &TMain_Frm::PM_mdeditClick);
+    add(m_menu, "N23", "-");
+    connect(add(m_menu, "PM_bq", "表 情"), &QAction::triggered, this, &TMain_Frm::PM_bqClick);
+    addMenu(m_menu, "PM_gl", "鼓励语音");
+    addMenu(m_menu, "PM_djs", "倒计时");
+    connect(add(m_menu, "PM_tzd", "探照灯"), &QAction::triggered, this, &TMain_Frm::PM_tzdClick);
+    add(m_menu, "N2", "-");
+    QMenu *helpMenu = addMenu(m_menu, "N7", "帮助");
+    connect(add(helpMenu, "N5", "使用帮助"), &QAction::triggered, this, &TMain_Frm::N5Click);
+    connect(add(helpMenu, "N25", "使用演示"), &QAction::triggered, this, &TMain_Frm::N25Click);
+    add(m_menu, "N9", "-");
+    connect(add(m_menu, "PM_exit", "退  出"), &QAction::triggered, this, &TMain_Frm::PM_exitClick);
+}
+
+QMenu *TMain_Frm::submenu(const QString &name) const
+{
+    return m_menu->findChild<QMenu *>(name);
+}
+
+QAction *TMain_Frm::menuItem(const QString &name) const
+{
+    if (QMenu *menu = submenu(name))
+        return menu->menuAction();
+    return m_menu->findChild<QAction *>(name);
+}
+
+HotSpot *TMain_Frm::hotSpot(const QString &name) const
+{
+    return findChild<HotSpot *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TMain_Frm::showEvent(QShowEvent *event)
+{
+    AlphaWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMain_Frm::FormShow()
+{
+    try {
+        rebuildSubmenus();
+    } catch (const DbError &error) {
+        showError(this, error.message());
+        return;
+    }
+    m_services.platform.keepAbove(JB_Frm, this);
+}
+
+void TMain_Frm::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, void (TMain_Frm::*handler)(QAction *))
+{
+    const QList<QAction *> old = menu->actions();
+    menu->clear();
+    qDeleteAll(old);
+    for (const MenuEntry &entry : entries) {
+        auto *action = new QAction(this);
+        action->setObjectName(entry.name);
+        if (entry.caption == QLatin1String("-") && entry.name.endsWith(QLatin1String("break"))) {
+            action->setSeparator(true);
+        } else {
+            setCaption(action, entry.caption);
+            connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+        }
+        menu->addAction(action);
+    }
+}
+
+void TMain_Frm::rebuildSubmenus()
+{
+    ADOQueryopen(myadoquery, QStringLiteral("select * from name"));
+    QMenu *names = submenu(QStringLiteral("PM_dm2"));
+    QList<QVariant> nameValues;
+    for (myadoquery.first(); !myadoquery.eof(); myadoquery.next())
+        nameValues << myadoquery.field(0);
+    fillSubmenu(names, nameEntries(nameValues), &TMain_Frm::MyClick1);
+    const bool anyName = !nameValues.isEmpty();
+    menuItem(QStringLiteral("PM_dm1"))->setEnabled(anyName);
+    names->menuAction()->setEnabled(anyName);
+
+    ADOQueryopen(myadoquery, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
+    QList<QPair<QVariant, QVariant>> presets;
+    for (myadoquery.first(); !myadoquery.eof(); myadoquery.next())
+        presets.append({myadoquery.field(QStringLiteral("分")), myadoquery.field(QStringLiteral("秒"))});
+    fillSubmenu(submenu(QStringLiteral("PM_djs")), presetEntries(presets), &TMain_Frm::MyClick2);
+
+    ADOQueryopen(myadoquery, QStringLiteral("select* from guli"));
+    QList<QVariant> phrases;
+    for (myadoquery.first(); !myadoquery.eof(); myadoquery.next())
+        phrases << myadoquery.field(0);
+    fillSubmenu(submenu(QStringLiteral("PM_gl")), phraseEntries(phrases), &TMain_Frm::MyClick);
+}
+
+void TMain_Frm::AppActivate()
+{
+    YXForm_FromGraphic(this, back_Image);
+}
+
+void TMain_Frm::AppDeactivate()
+{
+    YXForm_FromGraphic(this, back0_Image);
+}
+
+void TMain_Frm::enterEvent(QEnterEvent *event)
+{
+    AlphaWindow::enterEvent(event);
+    m_services.platform.keepAbove(JB_Frm, this);
+}
+
+void TMain_Frm::leaveEvent(QEvent *event)
+{
+    AlphaWindow::leaveEvent(event);
+    m_services.platform.keepAbove(JB_Frm, nullptr);
+}
+
+void TMain_Frm::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    lastx = at.x();
+    lasty = at.y();
+    AlphaWindow::mousePressEvent(event);
+}
+
+void TMain_Frm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_services.platform.leftButtonDown() && !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->position().toPoint();
+    move(snapToEdges(pos() + at - QPoint(lastx, lasty)));
+}
+
+void TMain_Frm::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->popup(event->globalPos());
+}
+
+void TMain_Frm::PM_mtClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"));
+    if (file.isEmpty())
+        return;
+    const QString player = DataFolder::moviePlayer();
+    if (QFileInfo(file).suffix() == QLatin1String("swf") && QFileInfo(player).isExecutable())
+        m_services.platform.startProgram(player, {QFileInfo(file).absoluteFilePath()});
+    else
+        m_services.platform.openWithDesktop(QFileInfo(file).absoluteFilePath());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QAction>
+#include <QString>
+
+// Menu captions are shown and read back exactly as set: an "&" in a name is
+// a letter, not an accelerator mark.
+inline void setCaption(QAction *action, const QString &caption)
+{
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // A tab would split the caption into text and shortcut.
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    action->setText(shown);
+    action->setProperty("caption", caption);
+}
+
+inline QString caption(const QAction *action)
+{
+    const QVariant stored = action->property("caption");
+    return stored.isValid() ? stored.toString() : action->text();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Length of a WAV file in milliseconds, read from its RIFF header; -1 when
+// the file is missing or not a WAV file.
+int wavLengthMs(const QString &path);
+
+// Plays WAV files. The length is known before the sound starts.
+class SoundPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void Close() = 0;
+    // Opens a file; returns false when it cannot be played.
+    virtual bool Open(const QString &fileName) = 0;
+    // Length of the open sound in milliseconds (0 when none is open).
+    virtual int Length() const = 0;
+    // Starts playing and returns at once.
+    virtual void Play() = 0;
+};
+
+class QSoundEffect;
+
+// Plays through the desktop's audio output. Without an output device the
+// sounds are silent but keep their lengths, so the program's timing stays.
+class WavPlayer : public SoundPlayer
+{
+    Q_OBJECT
+public:
+    using SoundPlayer::SoundPlayer;
+
+    void Close() override;
+    bool Open(const QString &fileName) override;
+    int Length() const override { return m_length; }
+    void Play() override;
+
+private:
+    QSoundEffect *m_effect = nullptr;
+    QString m_fileName;
+    int m_length = 0;
+};
+
+// A player that only writes down what it was asked to play.
+class RecordingPlayer : public SoundPlayer
+{
+    Q_OBJECT
+public:
+    using SoundPlayer::SoundPlayer;
+    void Close() override { m_open.clear(); }
+    bool Open(const QString &fileName) override { m_open = fileName; return wavLengthMs(fileName) >= 0; }
+    int Length() const override { return m_open.isEmpty() ? 0 : qMax(0, wavLengthMs(m_open)); }
+    void Play() override { played << m_open; }
+
+    QStringList played;
+
+private:
+    QString m_open;
+};
+
+// The program's way of playing a sound: close, open, length, play, then
+// pause for the sound's length so that the caller goes on after it. A file
+// that cannot be played is skipped without a pause.
+void playAndWait(SoundPlayer &player, const QString &fileName);

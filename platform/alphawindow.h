@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+// A frameless window whose whole look is one 32-bit picture with its alpha:
+// it takes the picture's size, blends partly transparent pixels where a
+// compositing manager runs, and lets the mouse through fully transparent
+// pixels everywhere.
+class AlphaWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AlphaWindow(QWidget *parent = nullptr, Qt::WindowFlags extraFlags = {});
+
+    // Replaces look, size and hit area at once; the top left corner stays.
+    void showPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
+    // The hit area of a picture: its pixels with alpha above 0.
+    static QRegion opaqueRegion(const QImage &picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    QImage m_picture;
+    // Where the window was put when it was shown, and until when a window
+    // manager's own placement of a new window is undone.
+    QPoint m_placedAt;
+    qint64 m_settleUntil = 0;
+    QHash<qint64, QRegion> m_regions;
+};
+
+// The shared helper by which windows draw themselves from a picture.
+void YXForm_FromGraphic(AlphaWindow *AForm, const QImage &temimage);

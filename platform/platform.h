@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Everything that talks to the window system beyond ordinary Qt. The rest of
+// the program receives a Platform and never asks which one it runs on.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Keeps `window` stacked above `owner` (nullptr: above the desktop, i.e.
+    // simply on top). The last call for a window wins.
+    virtual void keepAbove(QWidget *window, QWidget *owner) = 0;
+    // Whether a compositing manager blends translucent windows.
+    virtual bool hasCompositor() = 0;
+
+    virtual QPoint cursorPos() = 0;
+    // Physical state of the left mouse button, whatever window has the mouse.
+    virtual bool leftButtonDown() = 0;
+
+    // The whole primary screen as it is now.
+    virtual QImage grabScreen() = 0;
+
+    // Opens a file or an address in the desktop's default program.
+    virtual void openWithDesktop(const QString &fileOrUrl) = 0;
+    // Starts a program and returns at once; false when it could not start.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Starts a program and waits for it while the event loop keeps running.
+    virtual bool execAppWait(const QString &program, const QStringList &arguments) = 0;
+
+    virtual void beep() = 0;
+
+    // The platform of the running application: X11 under xcb, otherwise a
+    // stand-in that keeps everything working without a window system.
+    static Platform &instance();
+    // Tests install their own platform; pass nullptr to go back.
+    static void setInstance(Platform *platform);
+};

@@ -1,0 +1,156 @@
+#include "x11platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+    return nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+Platform *g_platform = nullptr;
+
+} // namespace
+
+Platform &Platform::instance()
+{
+    if (!g_platform) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            g_platform = new X11Platform;
+        else
+            g_platform = new StandInPlatform;
+    }
+    return *g_platform;
+}
+
+void Platform::setInstance(Platform *platform)
+{
+    g_platform = platform;
+}
+
+void X11Platform::keepAbove(QWidget *window, QWidget *owner)
+{
+    Q_UNUSED(owner);
+    // The windows kept above others bypass the window manager, so raising
+    // them puts them over every managed window, the owner included.
+    if (window && window->isVisible())
+        window->raise();
+}
+
+bool X11Platform::hasCompositor()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
+    auto atomReply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.constData()), nullptr);
+    if (!atomReply)
+        return false;
+    auto ownerReply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atomReply->atom), nullptr);
+    const bool owned = ownerReply && ownerReply->owner != XCB_NONE;
+    free(ownerReply);
+    free(atomReply);
+    return owned;
+}
+
+QPoint X11Platform::cursorPos()
+{
+    return QCursor::pos();
+}
+
+bool X11Platform::leftButtonDown()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    auto reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
+    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+    free(reply);
+    return down;
+}
+
+QImage X11Platform::grabScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return screen->grabWindow(0).toImage();
+}
+
+void X11Platform::openWithDesktop(const QString &fileOrUrl)
+{
+    const QUrl url = QUrl::fromUserInput(fileOrUrl, QString(), QUrl::AssumeLocalFile);
+    QDesktopServices::openUrl(url);
+}
+
+bool X11Platform::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+bool X11Platform::execAppWait(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return false;
+    // Wait in slices while the event loop runs, and give up when the
+    // application is on its way out.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning)
+        process.kill();
+    return true;
+}
+
+void X11Platform::beep()
+{
+    QApplication::beep();
+}
+
+void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
+{
+    owners[window] = owner;
+}
+
+QImage StandInPlatform::grabScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QImage image(screen ? screen->size() : QSize(1024, 768), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool StandInPlatform::startProgram(const QString &program, const QStringList &arguments)
+{
+    started << QStringList{program, arguments.join(' ')}.join(' ').trimmed();
+    return true;
+}
+
+bool StandInPlatform::execAppWait(const QString &program, const QStringList &arguments)
+{
+    return startProgram(program, arguments);
+}

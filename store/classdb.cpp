@@ -1,0 +1,192 @@
+#include "classdb.h"
+
+#include "schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+void configureConnection(QSqlDatabase &db, const QString &path, bool create)
+{
+    // As a URI the file is opened read-write without being created when it
+    // is missing; a second running program waits for the lock instead of
+    // failing at once.
+    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+    db.setDatabaseName(uri);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+} // namespace
+
+ClassDb::ClassDb(const QString &connectionName)
+    : m_connectionName(connectionName)
+{
+}
+
+ClassDb::~ClassDb()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void ClassDb::open(const QString &path)
+{
+    m_path = path;
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到班级数据库文件：\n%1").arg(QDir::toNativeSeparators(path)));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.close();
+    configureConnection(db, path, false);
+    if (!db.open())
+        throw DbError(QStringLiteral("无法打开班级数据库：\n%1\n%2").arg(QDir::toNativeSeparators(path), errorText(db.lastError())));
+    // A damaged file or some other kind of file only shows at the first read.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master where name in ('name','daoji','guli')"))
+        || !probe.next() || probe.value(0).toInt() != 3) {
+        const QString reason = probe.lastError().isValid() ? errorText(probe.lastError()) : QStringLiteral("缺少名单、倒计时或鼓励语的数据表");
+        probe.finish();
+        db.close();
+        throw DbError(QStringLiteral("班级数据库已损坏或不是本程序的数据库：\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
+    }
+}
+
+bool ClassDb::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase ClassDb::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void ClassDb::createNew(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("文件已存在：%1").arg(path));
+    const QString connection = QStringLiteral("ketang-create");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        configureConnection(db, path, true);
+        if (!db.open())
+            throw DbError(QStringLiteral("无法创建班级数据库：%1\n%2").arg(path, errorText(db.lastError())));
+        db.transaction();
+        QSqlQuery query(db);
+        const QStringList statements = schemaStatements() + sampleRecordStatements();
+        for (const QString &statement : statements) {
+            if (!query.exec(statement)) {
+                const QString reason = errorText(query.lastError());
+                db.rollback();
+                db.close();
+                throw DbError(QStringLiteral("无法创建班级数据库：%1\n%2").arg(path, reason));
+            }
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+QString toSqlite(const QString &statement)
+{
+    // "delete * from t" deletes every row of t; SQLite spells it without the star.
+    static const QRegularExpression deleteStar(QStringLiteral("^\\s*delete\\s*\\*\\s*from\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString result = statement;
+    result.replace(deleteStar, QStringLiteral("delete from"));
+    return result;
+}
+
+void Query::close()
+{
+    m_rows.clear();
+    m_current = 0;
+    m_active = false;
+}
+
+void Query::open()
+{
+    close();
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("班级数据库没有打开。"));
+    QSqlQuery query(m_db.database());
+    query.setForwardOnly(true);
+    if (!query.exec(toSqlite(m_sql)))
+        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
+    while (query.next())
+        m_rows.append(query.record());
+    m_active = true;
+}
+
+void Query::execSql()
+{
+    close();
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("班级数据库没有打开。"));
+    QSqlQuery query(m_db.database());
+    if (!query.exec(toSqlite(m_sql)))
+        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
+}
+
+void Query::moveBy(int distance)
+{
+    m_current = qBound(0, m_current + distance, recordCount());
+}
+
+QVariant Query::field(int index) const
+{
+    return eof() ? QVariant() : m_rows.at(m_current).value(index);
+}
+
+QVariant Query::field(const QString &name) const
+{
+    return eof() ? QVariant() : m_rows.at(m_current).value(name);
+}
+
+QSqlRecord Query::record() const
+{
+    return eof() ? QSqlRecord() : m_rows.at(m_current);
+}
+
+bool Query::locatePrefix(const QString &fieldName, const QString &prefix)
+{
+    for (int i = 0; i < recordCount(); ++i) {
+        if (m_rows.at(i).value(fieldName).toString().startsWith(prefix)) {
+            m_current = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ADOQueryopen(Query &query, const QString &sqlstr)
+{
+    query.close();
+    query.setSql(sqlstr);
+    query.open();
+}
+
+void ADOQueryexec(Query &query, const QString &sqlstr)
+{
+    query.close();
+    query.setSql(sqlstr);
+    query.execSql();
+}

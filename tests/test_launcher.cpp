@@ -1,0 +1,222 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/hotspot.h"
+#include "app/launchermenu.h"
+#include "app/main_frm.h"
+#include "app/menucaption.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "platform/x11platform.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Entries = QList<MenuEntry>;
+using Presets = QList<QPair<QVariant, QVariant>>;
+Q_DECLARE_METATYPE(Entries)
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList itemNames(QMenu *menu)
+    {
+        QStringList names;
+        for (QAction *action : menu->actions())
+            names << action->objectName() + (action->isSeparator() ? QString() : '=' + caption(action));
+        return names;
+    }
+
+private slots:
+    void presetEntries_data()
+    {
+        QTest::addColumn<Presets>("presets");
+        QTest::addColumn<Entries>("expected");
+        QTest::newRow("0分0秒 skipped but keeps its number")
+            << Presets{{0, 0}, {1, 30}, {5, 0}}
+            << Entries{{"shi2", "1分30秒"}, {"shi3", "5分0秒"}, {"djsbreak", "-"}, {"shiself", "自定义"}};
+        QTest::newRow("minutes as text with a blank")
+            << Presets{{QStringLiteral(" 2"), 0}}
+            << Entries{{"shi1", "2分0秒"}, {"djsbreak", "-"}, {"shiself", "自定义"}};
+        QTest::newRow("empty table: no separator")
+            << Presets{} << Entries{{"shiself", "自定义"}};
+        QTest::newRow("only 0分0秒: separator stays")
+            << Presets{{0, 0}} << Entries{{"djsbreak", "-"}, {"shiself", "自定义"}};
+    }
+
+    void presetEntries()
+    {
+        QFETCH(Presets, presets);
+        QFETCH(Entries, expected);
+        QCOMPARE(::presetEntries(presets), expected);
+    }
+
+    void nameAndPhraseEntries()
+    {
+        QCOMPARE(nameEntries({"甲", "乙", "丙"}), (Entries{{"xm1", "甲"}, {"xm2", "乙"}, {"xm3", "丙"}}));
+        QCOMPARE(nameEntries({}), Entries{});
+        QCOMPARE(phraseEntries({"加油", kPhrasePlaceholder, "不错"}),
+                 (Entries{{"gl1", "加油"}, {"gl3", "不错"}, {"glbreak", "-"}, {"glseft", "编辑鼓励"}}));
+        QCOMPARE(phraseEntries({}), (Entries{{"glseft", "编辑鼓励"}}));
+    }
+
+    void clearBackspace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks around and inside") << "  12 分 3 秒 " << "12分3秒";
+        QTest::newRow("control characters trimmed") << "\t\n加油\r" << "加油";
+        QTest::newRow("ideographic space stays") << QString::fromUtf8("加\u3000油 ") << QString::fromUtf8("加\u3000油");
+        QTest::newRow("tab inside stays") << "a\tb c" << "a\tbc";
+        QTest::newRow("nothing but blanks") << "   " << "";
+    }
+
+    void clearBackspace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ClearBackspace(text), expected);
+    }
+
+    void sshowPosition_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("mouse");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("near the corner: at the mouse") << QRect(10, 10, 200, 150) << QPoint(500, 400) << QPoint(500, 400);
+        QTest::newRow("far from the corner: up and left") << QRect(900, 700, 200, 150) << QPoint(500, 400) << QPoint(300, 320);
+        QTest::newRow("bottom right: flush with the edges") << QRect(10, 10, 200, 150) << QPoint(1023, 767) << QPoint(824, 618);
+    }
+
+    void sshowPosition()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, mouse);
+        QFETCH(QPoint, expected);
+        QCOMPARE(::sshowPosition(window, mouse, QSize(1024, 768)), expected);
+    }
+
+    void snapToEdges_data()
+    {
+        QTest::addColumn<QPoint>("target");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("left 19 becomes 0") << QPoint(19, 300) << QPoint(0, 300);
+        QTest::newRow("left 20 stays") << QPoint(20, 300) << QPoint(20, 300);
+        QTest::newRow("left -5 becomes 0") << QPoint(-5, 300) << QPoint(0, 300);
+        QTest::newRow("top 15 becomes 0") << QPoint(400, 15) << QPoint(400, 0);
+        QTest::newRow("no snap right or bottom") << QPoint(5000, 5000) << QPoint(5000, 5000);
+    }
+
+    void snapToEdges()
+    {
+        QFETCH(QPoint, target);
+        QFETCH(QPoint, expected);
+        QCOMPARE(::snapToEdges(target), expected);
+    }
+
+    void launcherBuildsItsMenusFromTheDatabase()
+    {
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        StandInPlatform platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{platform, db, voice, sound};
+        MessageBoxCatcher boxes;
+        {
+            WindowSet windows(services);
+            QSqlQuery query(db.database());
+            QVERIFY(query.exec(QStringLiteral("delete from name")));
+            for (const QString &name : {QStringLiteral("A&B"), QStringLiteral("<b>粗</b>"), QString(200, QChar(u'长'))}) {
+                query.prepare(QStringLiteral("insert into name (姓名) values (?)"));
+                query.addBindValue(name);
+                QVERIFY(query.exec());
+            }
+            Main_Frm->show();
+            QCOMPARE(Main_Frm->size(), QSize(80, 104));
+            const QSize screen = screenSize();
+            QCOMPARE(Main_Frm->pos(), QPoint(screen.width() - 150, screen.height() - 180));
+            QCOMPARE(isjb, false);
+            QCOMPARE(shaperound, true);
+            QCOMPARE(itemNames(Main_Frm->submenu("PM_dm2")),
+                     (QStringList{"xm1=A&B", "xm2=<b>粗</b>", "xm3=" + QString(200, QChar(u'长'))}));
+            QCOMPARE(Main_Frm->submenu("PM_dm2")->actions().first()->text(), QStringLiteral("A&&B"));
+            QCOMPARE(itemNames(Main_Frm->submenu("PM_djs")),
+                     (QStringList{"shi1=0分30秒", "shi2=1分0秒", "shi3=3分0秒", "shi4=5分0秒", "djsbreak", "shiself=自定义"}));
+            QCOMPARE(Main_Frm->submenu("PM_gl")->actions().size(), 10);
+            QVERIFY(Main_Frm->menuItem("PM_dm1")->isEnabled());
+            QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(Main_Frm));
+
+            // Emptied list: both roll calls disabled at the next show.
+            QVERIFY(query.exec(QStringLiteral("delete from name")));
+            Main_Frm->hide();
+            Main_Frm->show();
+            QVERIFY(Main_Frm->submenu("PM_dm2")->actions().isEmpty());
+            QVERIFY(!Main_Frm->menuItem("PM_dm1")->isEnabled());
+            QVERIFY(!Main_Frm->menuItem("PM_dm2")->isEnabled());
+            QCOMPARE(voice.choices, 1);
+        }
+        QVERIFY(boxes.texts.isEmpty());
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void mainMenuCaptions()
+    {
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path()); // no data folder at all
+        StandInPlatform platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{platform, db, voice, sound};
+        MessageBoxCatcher boxes;
+        WindowSet windows(services);
+        Main_Frm->show();
+        QTRY_COMPARE(boxes.texts.size(), 2); // the database at creation, the first query at show
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("mingdan.db")));
+        QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
+        QCOMPARE(itemNames(Main_Frm->PopupMenu1()),
+                 (QStringList{"=电子教鞭", "N22", "PM_mt=外部媒体", "PM_draw=绘  图", "N1", "PM_dm1=随机点名",
+                              "=特定点名", "PM_mdedit=编辑名单", "N23", "PM_bq=表 情", "=鼓励语音", "=倒计时",
+                              "PM_tzd=探照灯", "N2", "=帮助", "N9", "PM_exit=退  出"}));
+        QCOMPARE(itemNames(Main_Frm->submenu("PM_jb")),
+                 (QStringList{"JB_zz=竹子", "JB_qb=铅笔", "JB_jt=大箭头", "JB_zc=执尺", "JB_sz=手指", "N3", "JB_set=设置"}));
+        QCOMPARE(itemNames(Main_Frm->submenu("N7")), (QStringList{"N5=使用帮助", "N25=使用演示"}));
+        QCOMPARE(Main_Frm->hotSpot("ht_sbtn")->geometry(), QRect(92, 116, 61, 38));
+        QCOMPARE(Main_Frm->hotSpot("jb_sbtn")->toolTip(), QStringLiteral("默认教鞭"));
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void looksKeepTheTopLeftCorner()
+    {
+        AlphaWindow window;
+        window.move(300, 200);
+        QImage small(80, 104, QImage::Format_ARGB32_Premultiplied);
+        small.fill(Qt::transparent);
+        small.setPixel(40, 50, qRgba(255, 0, 0, 255));
+        QImage large(162, 154, QImage::Format_ARGB32_Premultiplied);
+        large.fill(Qt::transparent);
+        large.setPixel(0, 0, qRgba(0, 0, 0, 1));
+        YXForm_FromGraphic(&window, small);
+        YXForm_FromGraphic(&window, large);
+        QCOMPARE(window.size(), QSize(162, 154));
+        QCOMPARE(window.pos(), QPoint(300, 200));
+        // The hit area is every pixel with any alpha at all.
+        QCOMPARE(window.mask(), QRegion(0, 0, 1, 1));
+    }
+};
+
+QTEST_MAIN(TestLauncher)
+#include "test_launcher.moc"

@@ -1,0 +1,180 @@
+#include "app/datafolder.h"
+#include "app/pause.h"
+#include "app/sound.h"
+#include "app/speech.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// A PCM WAV file of `ms` milliseconds, with an extra chunk before "data"
+// when `listChunk` is set.
+QByteArray wav(int ms, int rate = 22050, bool listChunk = false)
+{
+    const quint32 byteRate = quint32(rate) * 2;
+    const quint32 dataSize = byteRate * quint32(ms) / 1000;
+    QByteArray fmt(16, 0);
+    qToLittleEndian<quint16>(1, fmt.data());
+    qToLittleEndian<quint16>(1, fmt.data() + 2);
+    qToLittleEndian<quint32>(quint32(rate), fmt.data() + 4);
+    qToLittleEndian<quint32>(byteRate, fmt.data() + 8);
+    qToLittleEndian<quint16>(2, fmt.data() + 12);
+    qToLittleEndian<quint16>(16, fmt.data() + 14);
+    auto chunk = [](const char *id, const QByteArray &body) {
+        QByteArray size(4, 0);
+        qToLittleEndian<quint32>(quint32(body.size()), size.data());
+        return QByteArray(id, 4) + size + body + (body.size() % 2 ? QByteArray(1, 0) : QByteArray());
+    };
+    QByteArray body = "WAVE" + chunk("fmt ", fmt);
+    if (listChunk)
+        body += chunk("LIST", "INFOISFT\x03\0\0\0abc");
+    body += chunk("data", QByteArray(int(dataSize), 0));
+    QByteArray riffSize(4, 0);
+    qToLittleEndian<quint32>(quint32(body.size()), riffSize.data());
+    return "RIFF" + riffSize + body;
+}
+
+void write(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wavLength_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1.5 s at 22050 Hz") << wav(1500) << 1500;
+        QTest::newRow("chunk before the data") << wav(700, 44100, true) << 700;
+        QTest::newRow("truncated data counts what is there") << wav(1000).left(44 + 22050) << 500;
+        QTest::newRow("not a WAV file") << QByteArray("ID3 not a wave") << -1;
+        QTest::newRow("empty file") << QByteArray() << -1;
+        QTest::newRow("header only") << wav(100).left(20) << -1;
+    }
+
+    void wavLength()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sound.wav");
+        write(path, content);
+        QCOMPARE(wavLengthMs(path), expected);
+    }
+
+    void soundFileLookup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expectedFile"); // empty: none
+        QTest::newRow("exact name") << "掌声" << "掌声.wav";
+        QTest::newRow("upper-case extension on disk") << "风铃" << "风铃.WAV";
+        QTest::newRow("missing sound") << "擂鼓" << "";
+        QTest::newRow("no sound") << "无" << "";
+        QTest::newRow("path separator") << "../secret" << "";
+        QTest::newRow("parent folder") << ".." << "";
+        QTest::newRow("absolute path") << "/etc/passwd" << "";
+    }
+
+    void soundFileLookup()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expectedFile);
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath("data/voice");
+        write(dir.filePath("data/voice/掌声.wav"), wav(100));
+        write(dir.filePath("data/voice/风铃.WAV"), wav(100));
+        write(dir.filePath("data/secret.wav"), wav(100));
+        const QString found = DataFolder::soundFile(name);
+        DataFolder::setBaseDirForTests(QString());
+        QCOMPARE(QFileInfo(found).fileName(), expectedFile);
+    }
+
+    void playAndWaitPausesForTheSound()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("a.wav"), wav(300));
+        RecordingPlayer player;
+        QElapsedTimer clock;
+        clock.start();
+        playAndWait(player, dir.filePath("a.wav"));
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(player.played, QStringList{dir.filePath("a.wav")});
+        // A file that cannot be played is skipped without a pause.
+        clock.restart();
+        playAndWait(player, dir.filePath("missing.wav"));
+        QVERIFY(clock.elapsed() < 100);
+        QCOMPARE(player.played.size(), 1);
+    }
+
+    void pauseKeepsTimersButNotReentry()
+    {
+        int ticks = 0;
+        int entered = 0;
+        bool busy = false;
+        auto handler = [&] {
+            ReentryGuard guard(busy);
+            if (!guard)
+                return;
+            ++entered;
+            pauseFor(100);
+        };
+        QTimer other;
+        other.setInterval(10);
+        connect(&other, &QTimer::timeout, this, [&] {
+            ++ticks;
+            handler(); // arrives while the first call is still pausing
+        });
+        other.start();
+        QTimer::singleShot(0, this, handler);
+        QTest::qWait(80);
+        other.stop();
+        QVERIFY(ticks > 3);    // the program went on during the pause
+        QCOMPARE(entered, 1);  // but the handler did not run inside itself
+        QTest::qWait(50);
+    }
+
+    void wavPlayerWithoutDeviceKeepsTheLength()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("a.wav"), wav(250));
+        WavPlayer player;
+        QVERIFY(player.Open(dir.filePath("a.wav")));
+        QCOMPARE(player.Length(), 250);
+        player.Play(); // must not crash with or without an output device
+        QVERIFY(!player.Open(dir.filePath("none.wav")));
+        QCOMPARE(player.Length(), 0);
+    }
+
+    void chineseVoiceNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("espeak Mandarin") << "Chinese (Mandarin, latin as English)" << true;
+        QTest::newRow("language code") << "cmn" << true;
+        QTest::newRow("English") << "English (Great Britain)" << false;
+    }
+
+    void chineseVoiceNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, chinese);
+        QCOMPARE(isChineseVoiceName(name), chinese);
+    }
+};
+
+QTEST_MAIN(TestServices)
+#include "test_services.moc"

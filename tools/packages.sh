@@ -1,0 +1,37 @@
+# Debian packages of the program and of its tests; sourced by tools/run and tools/test.
+
+RUN_PACKAGES=(
+    cmake g++ make pkg-config ccache
+    qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+    speech-dispatcher speech-dispatcher-espeak-ng
+    libfreexl-dev libquazip1-qt6-dev libxcb1-dev
+    fonts-wqy-microhei fonts-noto-cjk
+)
+
+TEST_PACKAGES=(
+    xvfb xauth openbox picom xdotool x11-utils x11-xserver-utils imagemagick
+)
+
+# Installs whatever of the given packages is missing.
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_ketang() {
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+    cmake --build build -j"$(nproc)"
+    tools/layout-data build/data
+}
