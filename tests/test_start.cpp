@@ -1,0 +1,115 @@
+// Starts the real program on the X server of tools/test and looks at it as
+// a teacher would: the apple at the bottom right, the desktop around it, the
+// menu on a right click, clicks through its transparent corners.
+#include "x11support.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+// A plain window of one colour under the launcher, which counts the presses
+// that reach it.
+class Target : public QWidget
+{
+public:
+    Target()
+        : QWidget(nullptr, Qt::FramelessWindowHint)
+    {
+        setGeometry(1500, 760, 420, 320);
+        setPalette(QPalette(colour));
+        setAutoFillBackground(true);
+    }
+    static constexpr QRgb colour = qRgb(0x20, 0xC0, 0x40);
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+const QRegularExpression launcherLine(QStringLiteral("\"课堂助手\": \\(\"ketang\" \"ketang\"\\)\\s+(80x104|162x154)"));
+
+} // namespace
+
+class TestStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void launcherAppearsAtTheBottomRight()
+    {
+        Target target;
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        x11::ProgramCopy program(true);
+        program.start();
+        const QRect launcher = x11::waitForWindow(launcherLine);
+        QVERIFY2(launcher.isValid(), "the launcher never appeared");
+        QTest::qWait(600);
+        QCOMPARE(launcher.topLeft(), QPoint(1920 - 150, 1080 - 180));
+
+        const QImage screen = x11::screenshot();
+        const QRgb apple = screen.pixel(1770 + 40, 900 + 60);
+        QVERIFY2(qGreen(apple) > 120 && qGreen(apple) > qRed(apple) + 40 && qGreen(apple) > qBlue(apple) + 40,
+                 qPrintable(QString::number(apple, 16)));
+        // The corners of the picture show the window beneath, not black.
+        QVERIFY(x11::near(screen.pixel(1770 + 2, 900 + 100), Target::colour));
+        QVERIFY(x11::near(screen.pixel(1770 + 78, 900 + 2), Target::colour));
+
+        // A click on a transparent pixel reaches the window beneath.
+        x11::xdotool({"mousemove", "1772", "1000", "click", "1"});
+        QTRY_COMPARE_WITH_TIMEOUT(target.presses, 1, 3000);
+
+        // A right click on the apple opens the main menu beside it.
+        x11::xdotool({"mousemove", "1810", "960"});
+        QTest::qWait(300);
+        const QImage before = x11::screenshot();
+        x11::xdotool({"click", "3"});
+        QTest::qWait(700);
+        const QImage after = x11::screenshot();
+        int changed = 0;
+        for (int y = 400; y < 1080; y += 4)
+            for (int x = 1400; x < 1920; x += 4)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        QVERIFY2(changed > 2000, qPrintable(QString::number(changed)));
+        x11::xdotool({"key", "Escape"});
+    }
+
+    void withACompositorTheEdgesBlend()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("picom")).isEmpty())
+            QSKIP("picom is not installed");
+        QProcess compositor;
+        compositor.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--no-fading-openclose")});
+        QVERIFY(compositor.waitForStarted());
+        QTest::qWait(800);
+        Target target;
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        x11::ProgramCopy program(true);
+        program.start();
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        QTest::qWait(800);
+        const QImage screen = x11::screenshot();
+        compositor.kill();
+        compositor.waitForFinished();
+        QVERIFY(x11::near(screen.pixel(1770 + 2, 900 + 100), Target::colour));
+        const QRgb apple = screen.pixel(1770 + 40, 900 + 60);
+        QVERIFY(qGreen(apple) > qRed(apple) + 40);
+    }
+
+    void withoutDataTheProgramStillStarts()
+    {
+        x11::ProgramCopy program(false);
+        program.start();
+        // The launcher comes up, and an error box names the missing database.
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        QVERIFY(x11::waitForWindow(QRegularExpression(QStringLiteral("\"课堂助手\": \\(\"ketang\" \"ketang\"\\)\\s+(?!80x104|162x154)\\d+x\\d+\\+"))).isValid());
+        QVERIFY(program.process().state() == QProcess::Running);
+        QVERIFY(!QFile::exists(program.folder() + QStringLiteral("/data/mingdan.db")));
+    }
+};
+
+QTEST_MAIN(TestStart)
+#include "test_start.moc"
