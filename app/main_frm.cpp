@@ -34,11 +34,6 @@ TMain_Frm::TMain_Frm(Services &services)
     , myadoquery(services.db)
     , m_services(services)
     , back0_Image(launcherPicture("back0"))
-    , back_Image(launcherPicture("back"))
-    , jb_Image(launcherPicture("jb"))
-    , wb_Image(launcherPicture("wb"))
-    , bq_Image(launcherPicture("bq"))
-    , ht_Image(launcherPicture("ht"))
 {
     setObjectName(QStringLiteral("Main_Frm"));
     setWindowTitle(QStringLiteral("课堂助手"));
@@ -92,20 +87,41 @@ void TMain_Frm::startVoiceCheck()
     voice.chooseChineseVoice();
 }
 
+const QImage &TMain_Frm::expandedLook(Look look)
+{
+    // Only the collapsed apple is needed for the first look; the others are
+    // read when the launcher first expands.
+    if (back_Image.isNull()) {
+        back_Image = launcherPicture("back");
+        jb_Image = launcherPicture("jb");
+        wb_Image = launcherPicture("wb");
+        bq_Image = launcherPicture("bq");
+        ht_Image = launcherPicture("ht");
+    }
+    switch (look) {
+    case Look::Pointer: return jb_Image;
+    case Look::Media: return wb_Image;
+    case Look::Emoticons: return bq_Image;
+    case Look::Drawing: return ht_Image;
+    case Look::Plain: break;
+    }
+    return back_Image;
+}
+
 void TMain_Frm::buildHotSpots()
 {
-    struct Spot { const char *name; QRect rect; const char *tip; const QImage *highlight; void (TMain_Frm::*click)(); };
+    struct Spot { const char *name; QRect rect; const char *tip; Look highlight; void (TMain_Frm::*click)(); };
     const Spot spots[] = {
-        {"jb_sbtn", {70, 1, 51, 34}, "默认教鞭", &jb_Image, &TMain_Frm::jb_sbtnClick},
-        {"wb_sbtn", {102, 36, 51, 34}, "外部文件", &wb_Image, &TMain_Frm::PM_mtClick},
-        {"bq_sbtn", {109, 74, 51, 36}, "表情", &bq_Image, &TMain_Frm::PM_bqClick},
-        {"ht_sbtn", {92, 116, 61, 38}, "画图", &ht_Image, &TMain_Frm::PM_drawClick},
+        {"jb_sbtn", {70, 1, 51, 34}, "默认教鞭", Look::Pointer, &TMain_Frm::jb_sbtnClick},
+        {"wb_sbtn", {102, 36, 51, 34}, "外部文件", Look::Media, &TMain_Frm::PM_mtClick},
+        {"bq_sbtn", {109, 74, 51, 36}, "表情", Look::Emoticons, &TMain_Frm::PM_bqClick},
+        {"ht_sbtn", {92, 116, 61, 38}, "画图", Look::Drawing, &TMain_Frm::PM_drawClick},
     };
     for (const Spot &spot : spots) {
         auto *hotSpot = new HotSpot(QString::fromLatin1(spot.name), spot.rect, QString::fromUtf8(spot.tip), this);
-        const QImage *highlight = spot.highlight;
-        connect(hotSpot, &HotSpot::entered, this, [this, highlight] { YXForm_FromGraphic(this, *highlight); });
-        connect(hotSpot, &HotSpot::left, this, [this] { YXForm_FromGraphic(this, back_Image); });
+        const Look highlight = spot.highlight;
+        connect(hotSpot, &HotSpot::entered, this, [this, highlight] { YXForm_FromGraphic(this, expandedLook(highlight)); });
+        connect(hotSpot, &HotSpot::left, this, [this] { YXForm_FromGraphic(this, expandedLook(Look::Plain)); });
         connect(hotSpot, &HotSpot::clicked, this, spot.click);
     }
 }
@@ -190,13 +206,18 @@ void TMain_Frm::showEvent(QShowEvent *event)
 
 void TMain_Frm::FormShow()
 {
-    try {
-        rebuildSubmenus();
-    } catch (const DbError &error) {
-        showError(this, error.message());
-        return;
-    }
-    m_services.platform.keepAbove(JB_Frm, this);
+    // The submenus are rebuilt just after the launcher is on the screen, so
+    // that the first look does not wait for the database. Nothing reaches the
+    // menu before queued work is done.
+    QMetaObject::invokeMethod(this, [this] {
+        try {
+            rebuildSubmenus();
+        } catch (const DbError &error) {
+            showError(this, error.message());
+            return;
+        }
+        m_services.platform.keepAbove(JB_Frm, this);
+    }, Qt::QueuedConnection);
 }
 
 void TMain_Frm::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, void (TMain_Frm::*handler)(QAction *))
@@ -244,7 +265,7 @@ void TMain_Frm::rebuildSubmenus()
 
 void TMain_Frm::AppActivate()
 {
-    YXForm_FromGraphic(this, back_Image);
+    YXForm_FromGraphic(this, expandedLook(Look::Plain));
 }
 
 void TMain_Frm::AppDeactivate()

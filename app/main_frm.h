@@ -71,6 +71,8 @@ private:
     void buildHotSpots();
     void fillSubmenu(QMenu *menu, const QList<struct MenuEntry> &entries, void (TMain_Frm::*handler)(QAction *));
     void startVoiceCheck();
+    enum class Look { Plain, Pointer, Media, Emoticons, Drawing };
+    const QImage &expandedLook(Look look);
 
     Services &m_services;
     QImage back0_Image;

@@ -1,0 +1,161 @@
+// Figures of the launcher: shaping cost, time from start to the window on
+// the screen (against a bare Qt window), idle memory and idle wake-ups.
+// Run on an X server with a window manager (tools/bench does).
+#include "platform/alphawindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void shapingCost(const char *label, const QString &resource)
+{
+    AlphaWindow window;
+    window.show();
+    const QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> fresh, cached;
+    for (int i = 0; i < 60; ++i) {
+        const QImage copy = picture.copy(); // a new picture: its hit area is computed anew
+        QElapsedTimer clock;
+        clock.start();
+        YXForm_FromGraphic(&window, copy);
+        QApplication::processEvents(); // includes the repaint
+        fresh.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        YXForm_FromGraphic(&window, copy);
+        QApplication::processEvents();
+        cached.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("YXForm_FromGraphic %-9s  new picture: median %.3f ms   same picture again: median %.3f ms\n", label,
+                median(fresh), median(cached));
+}
+
+// Milliseconds from starting `program` to the first window it maps.
+double timeToMapped(xcb_connection_t *c, xcb_window_t root, const QString &program, QProcess &process)
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+        free(event);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    process.waitForStarted();
+    while (clock.elapsed() < 20000) {
+        xcb_generic_event_t *event = xcb_wait_for_event(c);
+        if (!event)
+            break;
+        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+        const bool ours = mapped && map->event == root && !map->override_redirect;
+        free(event);
+        if (ours)
+            return clock.nsecsElapsed() / 1e6;
+    }
+    return -1;
+}
+
+struct Idle
+{
+    long rssKiB = 0;
+    long cpuTicks = 0;
+    long switches = 0;
+};
+
+Idle idleFigures(qint64 pid)
+{
+    Idle idle;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                idle.rssKiB = line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + "/stat"));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+            idle.cpuTicks += fields.value(11).toLong() + fields.value(12).toLong();
+        }
+        QFile taskStatus(tasks.filePath(task + "/status"));
+        if (taskStatus.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : taskStatus.readAll().split('\n'))
+                if (line.contains("ctxt_switches:"))
+                    idle.switches += line.split(':').last().trimmed().toLong();
+        }
+    }
+    return idle;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString binDir = QCoreApplication::applicationDirPath() + "/..";
+    shapingCost("162x154", QStringLiteral(":/launcher/back.png"));
+    shapingCost("512x512", QStringLiteral(":/emoticons/png_img2.png"));
+
+    QTemporaryDir dir;
+    QFile::copy(binDir + "/ketang", dir.filePath("ketang"));
+    QProcess::execute(QStringLiteral(KETANG_SOURCE_DIR "/tools/layout-data"), {dir.filePath("data")});
+
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+
+    const int runs = 9;
+    auto measure = [&](const QString &program, bool stopSpeech, Idle *idleOut) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            if (stopSpeech) {
+                QProcess::execute("pkill", {"-f", "speech-dispatcher"});
+                QThread::msleep(300);
+            }
+            QProcess process;
+            times.push_back(timeToMapped(c, root, program, process));
+            if (idleOut && i == runs - 1) {
+                QThread::sleep(5); // past the start-up work: voice check, first expansion
+                const Idle before = idleFigures(process.processId());
+                QThread::sleep(10);
+                const Idle after = idleFigures(process.processId());
+                *idleOut = {after.rssKiB, after.cpuTicks - before.cpuTicks, after.switches - before.switches};
+            } else {
+                QThread::msleep(1500); // let the program settle before it goes
+            }
+            process.kill();
+            process.waitForFinished();
+        }
+        return median(times);
+    };
+
+    const double bare = measure(binDir + "/bench/bare_window", false, nullptr);
+    measure(dir.filePath("ketang"), false, nullptr); // warm up, and the speech service is now running
+    Idle idle;
+    const double warm = measure(dir.filePath("ketang"), false, &idle);
+    const double cold = measure(dir.filePath("ketang"), true, nullptr);
+    std::printf("start to window mapped (median of %d): bare Qt window %.1f ms, ketang %.1f ms (%.2fx) "
+                "with the speech service running, %.1f ms with it not yet running\n",
+                runs, bare, warm, warm / bare, cold);
+    std::printf("idle launcher: resident memory %.1f MiB; over 10 s: %ld CPU ticks (1/100 s), %ld context switches\n",
+                idle.rssKiB / 1024.0, idle.cpuTicks, idle.switches);
+    xcb_disconnect(c);
+    return 0;
+}
