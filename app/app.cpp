@@ -36,7 +36,6 @@ int runKetang(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ketang"));
-    app.setApplicationDisplayName(QStringLiteral("课堂助手"));
     // Tools hide and show their windows; none of them ends the program.
     app.setQuitOnLastWindowClosed(false);
 

@@ -99,6 +99,24 @@ private slots:
         QVERIFY(qGreen(apple) > qRed(apple) + 40);
     }
 
+    void exitSlidesAwayAndEndsTheProgram()
+    {
+        x11::ProgramCopy program(true);
+        program.start();
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        QTest::qWait(500);
+        // Right click on the apple, then the menu's last item: "退  出".
+        x11::xdotool({"mousemove", "1810", "960", "click", "3"});
+        QTest::qWait(500);
+        QElapsedTimer clock;
+        clock.start();
+        x11::xdotool({"key", "Up", "Return"});
+        QVERIFY(program.process().waitForFinished(6000));
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+
     void withoutDataTheProgramStillStarts()
     {
         x11::ProgramCopy program(false);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// The help page, element by element, in page coordinates.
+struct HelpElement
+{
+    enum Kind { Title, Picture, TextLine };
+    Kind kind;
+    QPoint at;
+    QString text;   // titles and text lines
+    QString image;  // pictures: resource path of the screenshot
+    QSize size;     // pictures: the size shown (the screenshot is stretched to it)
+};
+
+QList<HelpElement> helpPageElements();
+// The page's size: every element fits, with a small margin.
+QSize helpPageSize();

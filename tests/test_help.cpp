@@ -1,0 +1,246 @@
+#include "testsupport.h"
+
+#include "app/contactdetails.h"
+#include "app/datafolder.h"
+#include "app/help_frm.h"
+#include "app/main_frm.h"
+#include "app/quit_frm.h"
+#include "app/services.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "platform/x11platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    StandInPlatform m_platform;
+    ClassDb m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    Services m_services{m_platform, m_db, m_voice, m_sound};
+    std::unique_ptr<WindowSet> m_windows;
+
+    QWidget *helpPage() { return help_frm->page()->widget(); }
+
+    QLabel *labelAt(const QPoint &at)
+    {
+        for (QLabel *label : helpPage()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->pos() == at)
+                return label;
+        return nullptr;
+    }
+
+    void writeContact(const QByteArray &content)
+    {
+        QFile file(DataFolder::path(QStringLiteral("contact.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_windows = std::make_unique<WindowSet>(m_services);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void pageElementsStandWhereTheyBelong_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("text"); // titles and lines
+        QTest::addColumn<QSize>("size");   // pictures
+        const QList<std::tuple<int, int, const char *>> titles = {
+            {8, 17, "一、主界面介绍"}, {8, 312, "一、教鞭的选择和使用"}, {425, 328, "两种不同类型的比较教鞭"},
+            {465, 354, "点击右键退出涂鸦"}, {265, 360, "教鞭的设置"},
+            {29, 664, "二、点名功能（编辑好名单后就可以使用点名功能了）"}, {411, 1054, "四、倒计时的使用"},
+            {8, 1056, "三、表情的使用，还有动画表情哦"}, {29, 1713, "五、鼓励语音的使用"}, {22, 2087, "六、画图"},
+            {22, 2470, "七、探照灯"}, {530, 2529, "具有两种探照灯"}, {535, 2651, "可设置探照灯大小"}};
+        for (const auto &[x, y, text] : titles)
+            QTest::newRow(text) << QPoint(x, y) << QString::fromUtf8(text) << QSize();
+        const QList<std::tuple<int, int, int, int>> pictures = {
+            {8, 42, 676, 240}, {14, 338, 213, 320}, {448, 382, 208, 268}, {233, 402, 192, 216}, {136, 690, 301, 362},
+            {29, 1082, 368, 625}, {415, 1082, 294, 490}, {319, 1730, 426, 305}, {29, 1739, 273, 331},
+            {29, 2116, 439, 345}, {29, 2505, 489, 462}, {378, 2981, 105, 105}};
+        for (const auto &[x, y, w, h] : pictures)
+            QTest::newRow(qPrintable(QStringLiteral("picture at %1,%2").arg(x).arg(y))) << QPoint(x, y) << QString() << QSize(w, h);
+    }
+
+    void pageElementsStandWhereTheyBelong()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        help_frm->show();
+        QLabel *label = labelAt(at);
+        QVERIFY(label);
+        if (!text.isEmpty()) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->font().pixelSize(), 20);
+            QVERIFY(label->font().bold());
+        } else {
+            QCOMPARE(label->size(), size);
+        }
+    }
+
+    void windowAndContactButton()
+    {
+        help_frm->show();
+        QCOMPARE(help_frm->windowTitle(), QStringLiteral("使用帮助"));
+        QCOMPARE(help_frm->size(), QSize(710, 574));
+        QCOMPARE(help_frm->Q_btn()->geometry(), QRect(514, 3, 170, 33));
+        QCOMPARE(help_frm->Q_btn()->text(), QStringLiteral("有事Q我"));
+        QCOMPARE(help_frm->Label14()->pos(), QPoint(28, 3073));
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(help_frm));
+    }
+
+    void opensAtTheTopEveryTime()
+    {
+        help_frm->show();
+        help_frm->page()->verticalScrollBar()->setValue(2000);
+        help_frm->hide();
+        help_frm->show();
+        QCOMPARE(help_frm->page()->verticalScrollBar()->value(), 0);
+    }
+
+    void linksOpenOnlyWebOrFileAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << "https://example.org/ketang" << true;
+        QTest::newRow("http") << "http://example.org" << true;
+        QTest::newRow("file") << "file:///usr/share/doc/README" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("command") << "rm -rf ~" << false;
+        QTest::newRow("other scheme") << "javascript:alert(1)" << false;
+        QTest::newRow("messenger scheme") << "tencent://message/?uin=1" << false;
+        QTest::newRow("http without host") << "http:///etc/passwd" << false;
+    }
+
+    void linksOpenOnlyWebOrFileAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, openable);
+        QCOMPARE(!openableLink(text).isEmpty(), openable);
+    }
+
+    void linksFallBackToTheLocalDocumentation()
+    {
+        help_frm->show();
+        m_platform.opened.clear();
+        writeContact("[contact]\nweb=rm -rf /\nmessenger=https://example.org/chat\n");
+        help_frm->Label14Click();
+        help_frm->Q_btnClick();
+        QCOMPARE(m_platform.opened, (QStringList{localReadme().toString(), QStringLiteral("https://example.org/chat")}));
+        QFile::remove(DataFolder::path(QStringLiteral("contact.ini")));
+        m_platform.opened.clear();
+        help_frm->Label14Click();
+        QCOMPARE(m_platform.opened, QStringList{localReadme().toString()});
+    }
+
+    void demonstration_data()
+    {
+        QTest::addColumn<bool>("movie");
+        QTest::addColumn<bool>("player");
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("player and movie") << true << true << "player" << "";
+        QTest::newRow("movie without player") << true << false << "" << "movie";
+        QTest::newRow("no movie") << false << true << "" << "";
+    }
+
+    void demonstration()
+    {
+        QFETCH(bool, movie);
+        QFETCH(bool, player);
+        QFETCH(QString, started);
+        QFETCH(QString, opened);
+        QFile::remove(DataFolder::demoMovie());
+        QFile::remove(DataFolder::moviePlayer());
+        if (movie) {
+            QFile file(DataFolder::demoMovie());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (player) {
+            QFile file(DataFolder::moviePlayer());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        m_platform.started.clear();
+        m_platform.opened.clear();
+        Main_Frm->N25Click();
+        QCOMPARE(m_platform.started, started.isEmpty() ? QStringList() : QStringList{DataFolder::moviePlayer() + ' ' + DataFolder::demoMovie()});
+        QCOMPARE(m_platform.opened, opened.isEmpty() ? QStringList() : QStringList{DataFolder::demoMovie()});
+    }
+
+    void exitSlideEndsPastTheLeftEdge_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("lastLeft");
+        QTest::newRow("1366 wide: 392 moves, left -201") << 1366 << 393 << -201;
+        QTest::newRow("1024 wide: 306 moves, left -200") << 1024 << 307 << -200;
+    }
+
+    void exitSlideEndsPastTheLeftEdge()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(int, ticks);
+        QFETCH(int, lastLeft);
+        int left = (screenWidth - 200) / 2;
+        int count = 0;
+        while (true) {
+            ++count;
+            const std::optional<int> next = exitSlideStep(left, 200);
+            if (!next)
+                break;
+            left = *next;
+        }
+        QCOMPARE(count, ticks);
+        QCOMPARE(left, lastLeft);
+    }
+
+    void exitWindowSlidesAndFinishes()
+    {
+        disconnect(quit_Frm, &Tquit_Frm::finished, qApp, nullptr); // keep the test running
+        QSignalSpy finished(quit_Frm, &Tquit_Frm::finished);
+        Main_Frm->show();
+        Main_Frm->PM_exitClick();
+        QVERIFY(!Main_Frm->isVisible());
+        QCOMPARE(quit_Frm->size(), QSize(200, 200));
+        quit_Frm->Timer1.stop(); // tick by hand, one step a tick
+        quit_Frm->resetSlideClockForTests();
+        quit_Frm->move(-196, quit_Frm->y());
+        quit_Frm->Timer1Timer();
+        QCOMPARE(quit_Frm->x(), -198);
+        quit_Frm->Timer1Timer(); // right edge at 0: this is the last move
+        QCOMPARE(finished.size(), 0);
+        quit_Frm->Timer1Timer();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(quit_Frm->x(), -200);
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
