@@ -7,7 +7,10 @@
 // a letter, not an accelerator mark.
 inline void setCaption(QAction *action, const QString &caption)
 {
-    QString shown = caption;
+    // A very long caption is shortened on the screen, so that the menu still
+    // fits; handlers read the whole caption back.
+    constexpr int longest = 40;
+    QString shown = caption.size() > longest ? caption.left(longest - 1) + QChar(0x2026) : caption;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     // A tab would split the caption into text and shortcut.
     shown.replace(QLatin1Char('\t'), QLatin1Char(' '));

@@ -154,6 +154,7 @@ private slots:
             QCOMPARE(itemNames(Main_Frm->submenu("PM_dm2")),
                      (QStringList{"xm1=A&B", "xm2=<b>粗</b>", "xm3=" + QString(200, QChar(u'长'))}));
             QCOMPARE(Main_Frm->submenu("PM_dm2")->actions().first()->text(), QStringLiteral("A&&B"));
+            QCOMPARE(Main_Frm->submenu("PM_dm2")->actions().last()->text(), QString(39, QChar(u'长')) + QChar(0x2026));
             QCOMPARE(itemNames(Main_Frm->submenu("PM_djs")),
                      (QStringList{"shi1=0分30秒", "shi2=1分0秒", "shi3=3分0秒", "shi4=5分0秒", "djsbreak", "shiself=自定义"}));
             QCOMPARE(Main_Frm->submenu("PM_gl")->actions().size(), 10);
