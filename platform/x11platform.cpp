@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -48,13 +49,82 @@ void Platform::setInstance(Platform *platform)
     g_platform = platform;
 }
 
+namespace {
+
+// Keeps one window raised above the window that last took ownership of it.
+// The kept window bypasses the window manager, so one raise puts it over
+// every managed window; but a managed window that is mapped or focused
+// later is put on top by the window manager (openbox raises a window when
+// it gets the focus), so the kept window is raised again each time its
+// owner comes up, and once more when the window manager has had its turn.
+class AboveOwner : public QObject
+{
+public:
+    explicit AboveOwner(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+    static AboveOwner *of(QWidget *window)
+    {
+        auto *keeper = window->findChild<AboveOwner *>(QString(), Qt::FindDirectChildrenOnly);
+        return keeper ? keeper : new AboveOwner(window);
+    }
+
+    void setOwner(QWidget *owner)
+    {
+        if (m_owner != owner) {
+            if (m_owner)
+                m_owner->removeEventFilter(this);
+            m_owner = owner;
+            if (owner)
+                owner->installEventFilter(this);
+        }
+        raiseSoon();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+            case QEvent::MouseButtonPress:
+                raiseSoon();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void raiseNow()
+    {
+        if (m_window->isVisible())
+            m_window->raise();
+    }
+
+    void raiseSoon()
+    {
+        raiseNow();
+        QTimer::singleShot(40, this, [this] { raiseNow(); });
+        QTimer::singleShot(200, this, [this] { raiseNow(); });
+    }
+
+    QWidget *m_window;
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
 void X11Platform::keepAbove(QWidget *window, QWidget *owner)
 {
-    Q_UNUSED(owner);
-    // The windows kept above others bypass the window manager, so raising
-    // them puts them over every managed window, the owner included.
-    if (window && window->isVisible())
-        window->raise();
+    if (window)
+        AboveOwner::of(window)->setOwner(owner);
 }
 
 bool X11Platform::hasCompositor()

@@ -1,10 +1,76 @@
 #include "jb_frm.h"
 
 #include "app/services.h"
+#include "app/shared.h"
+#include "platform/platform.h"
+#include "pointersettings.h"
+
+#include <QShowEvent>
 
 TJB_Frm::TJB_Frm(Services &services)
-    : QWidget(nullptr)
+    : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
+                               | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
     setObjectName(QStringLiteral("JB_Frm"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    move(0, 0);
+    Timer1.setInterval(10);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &TJB_Frm::Timer1Timer);
+}
+
+const QImage &TJB_Frm::picture(const QString &name)
+{
+    // Pictures are loaded at their first show, not at start.
+    auto found = m_pictures.find(name);
+    if (found == m_pictures.end())
+        found = m_pictures.insert(name, pointerPicture(name));
+    return *found;
+}
+
+void TJB_Frm::showEvent(QShowEvent *event)
+{
+    AlphaWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TJB_Frm::FormShow()
+{
+    // Every command sets `jb` first; a name that is none of the pictures
+    // still shows a pointer instead of an empty window.
+    m_shown = pointerPictureNames().contains(jb) ? jb : QStringLiteral("JB_zz");
+    YXForm_FromGraphic(this, picture(m_shown));
+    m_lastMouse = m_services.platform.cursorPos();
+    move(m_lastMouse);
+    Timer1.start();
+    m_services.platform.keepAbove(this, nullptr);
+}
+
+void TJB_Frm::hideEvent(QHideEvent *event)
+{
+    AlphaWindow::hideEvent(event);
+    if (!event->spontaneous())
+        Timer1.stop();
+}
+
+bool TJB_Frm::Timer1Timer()
+{
+    // Moving an unchanged window would still cost a round trip to the X
+    // server; the picture itself is never redrawn while following.
+    const QPoint mouse = m_services.platform.cursorPos();
+    if (mouse == m_lastMouse)
+        return false;
+    m_lastMouse = mouse;
+    move(mouse);
+    return true;
+}
+
+void TJB_Frm::moveEvent(QMoveEvent *event)
+{
+    // The window bypasses the window manager, so nobody else places it: skip
+    // AlphaWindow's undoing of a window manager's placement, which would
+    // fight the following during the first half second.
+    QWidget::moveEvent(event);
 }

@@ -1,6 +1,64 @@
 // The launcher's pointer commands.
 #include "app/main_frm.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "drawing/draw_frm.h"
+#include "jb_frm.h"
+#include "jbset_frm.h"
+#include "pointersettings.h"
 
-void TMain_Frm::jb_sbtnClick() {}
-void TMain_Frm::JBClick(QAction *) {}
-void TMain_Frm::JB_setClick() {}
+#include <QAction>
+
+namespace {
+
+void startDoodle()
+{
+    isjb = true;
+    jbgb = false;
+    Draw_Frm->show();
+    Draw_Frm->raise();
+}
+
+} // namespace
+
+void TMain_Frm::jb_sbtnClick()
+{
+    const PointerSettings settings = PointerSettings::read();
+    if (settings.isDoodleType()) {
+        jb = settings.doodlePicture();
+        startDoodle();
+        return;
+    }
+    // In cursor type the hot spot switches the pointer on and off.
+    if (jbgb) {
+        jbgb = false;
+        JB_Frm->close();
+        return;
+    }
+    jb = settings.cursorPicture();
+    isjb = false;
+    jbgb = true;
+    JB_Frm->show();
+}
+
+void TMain_Frm::JBClick(QAction *sender)
+{
+    jb = sender->objectName();
+    const PointerSettings settings = PointerSettings::read();
+    // Hiding first makes a pointer that is already up take the new picture.
+    if (JB_Frm->isVisible())
+        JB_Frm->hide();
+    JB_Frm->show();
+    if (settings.isDoodleType()) {
+        startDoodle();
+        return;
+    }
+    isjb = false;
+    jbgb = true;
+}
+
+void TMain_Frm::JB_setClick()
+{
+    hide();
+    jbset_frm->show();
+}

@@ -1,0 +1,330 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawing/draw_frm.h"
+#include "platform/x11platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/jbset_frm.h"
+#include "pointer/pointersettings.h"
+#include "pointer/smallcontrols.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The pointer commands, the pointer window and the settings dialog with the
+// whole window set on the offscreen platform.
+class TestPointer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    StandInPlatform m_platform;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+
+    void writeSettings(const QByteArray &text)
+    {
+        QFile::remove(DataFolder::pointerSettings());
+        if (text.isNull())
+            return;
+        QFile file(DataFolder::pointerSettings());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray savedSettings()
+    {
+        QFile file(DataFolder::pointerSettings());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    QAction *pictureItem(const QString &name) { return Main_Frm->menuItem(name); }
+
+private slots:
+    void initTestCase()
+    {
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void init()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->hide();
+        Main_Frm->show();
+        jb.clear();
+        isjb = false;
+        jbgb = false;
+        m_platform.cursor = QPoint(300, 200);
+    }
+
+    // Each row: the settings file, the commands in order ("hot" the hot
+    // spot, "menu:<item>" a picture menu item), and the state afterwards:
+    // jb, isjb, jbgb, pointer window up, overlay up.
+    void commands_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("expectedJb");
+        QTest::addColumn<bool>("doodle");
+        QTest::addColumn<bool>("cursor");
+        QTest::addColumn<bool>("pointerUp");
+        QTest::addColumn<bool>("overlayUp");
+        const QByteArray finger("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
+        QTest::newRow("no file: hot spot starts doodle with the bamboo")
+            << QByteArray() << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+        QTest::newRow("cursor type: first click shows the finger")
+            << finger << QStringList{"hot"} << "JB_sz" << false << true << true << false;
+        QTest::newRow("cursor type: second click closes it")
+            << finger << QStringList{"hot", "hot"} << "JB_sz" << false << false << false << false;
+        QTest::newRow("cursor type: third click shows it again")
+            << finger << QStringList{"hot", "hot", "hot"} << "JB_sz" << false << true << true << false;
+        QTest::newRow("cursor caption outside the list gives the big arrow")
+            << QByteArray("[leixing]\nlx=gb\n[guangbiao]\nmr=箭头\n") << QStringList{"hot"} << "JB_jt"
+            << false << true << true << false;
+        QTest::newRow("upper-case TY is the cursor type")
+            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "JB_jt" << false << true << true << false;
+        QTest::newRow("menu while the arrow is up swaps in the pencil")
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:JB_qb"} << "JB_qb"
+            << false << true << true << false;
+        QTest::newRow("hot spot after a menu pick closes the pointer")
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:JB_qb", "hot"} << "JB_qb"
+            << false << false << false << false;
+        QTest::newRow("doodle from the menu ignores the doodle default")
+            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:JB_zc"} << "JB_zc"
+            << true << false << true << true;
+        QTest::newRow("doodle caption outside the list falls back to the bamboo")
+            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+        QTest::newRow("binary settings file: doodle with the defaults")
+            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+    }
+
+    void commands()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, expectedJb);
+        QFETCH(bool, doodle);
+        QFETCH(bool, cursor);
+        QFETCH(bool, pointerUp);
+        QFETCH(bool, overlayUp);
+        writeSettings(ini);
+        for (const QString &command : commands) {
+            if (command == "hot")
+                Main_Frm->jb_sbtnClick();
+            else
+                Main_Frm->JBClick(pictureItem(command.section(':', 1)));
+        }
+        QCOMPARE(jb, expectedJb);
+        QCOMPARE(isjb, doodle);
+        QCOMPARE(jbgb, cursor);
+        QCOMPARE(JB_Frm->isVisible(), pointerUp);
+        QCOMPARE(reinterpret_cast<QWidget *>(Draw_Frm)->isVisible(), overlayUp);
+        if (pointerUp) {
+            QCOMPARE(JB_Frm->shownPicture(), expectedJb);
+            QCOMPARE(JB_Frm->size(), pointerPicture(expectedJb).size());
+        }
+    }
+
+    void pointerWindowFollowsTheMouseWithoutKeepingInsideTheScreen()
+    {
+        jb = QStringLiteral("JB_zz");
+        JB_Frm->show();
+        QCOMPARE(JB_Frm->pos(), QPoint(300, 200));
+        QCOMPARE(JB_Frm->size(), QSize(135, 632));
+        QVERIFY(JB_Frm->Timer1.isActive());
+        QVERIFY(!JB_Frm->Timer1Timer()); // the mouse did not move: no move
+        m_platform.cursor = QPoint(1900, 1060);
+        QVERIFY(JB_Frm->Timer1Timer());
+        QCOMPARE(JB_Frm->pos(), QPoint(1900, 1060));
+        JB_Frm->close();
+        QVERIFY(!JB_Frm->Timer1.isActive());
+
+        // Hide and show with another picture: it shrinks to the finger.
+        jb = QStringLiteral("JB_sz");
+        JB_Frm->show();
+        QCOMPARE(JB_Frm->size(), QSize(132, 132));
+        QVERIFY(JB_Frm->windowFlags() & Qt::WindowTransparentForInput);
+    }
+
+    void settingsCommandHidesTheLauncherAndTakesThePointer()
+    {
+        Main_Frm->JB_setClick();
+        QVERIFY(!Main_Frm->isVisible());
+        QVERIFY(jbset_frm->isVisible());
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)),
+                 QPointer<QWidget>(jbset_frm));
+        QVERIFY(!jbset_frm->mask().isEmpty());
+        QVERIFY(!jbset_frm->mask().contains(QPoint(0, 0)));
+    }
+
+    void dialogControlsSitWhereTheyBelong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("ty_rbtn") << "ty_rbtn" << QRect(24, 38, 113, 17);
+        QTest::newRow("GroupBox1") << "GroupBox1" << QRect(24, 56, 121, 77);
+        QTest::newRow("bs_panel") << "bs_panel" << QRect(38, 3, 64, 17);
+        QTest::newRow("bc_Edit") << "bc_Edit" << QRect(38, 24, 43, 22);
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(81, 24, 16, 22);
+        QTest::newRow("ty_cmbox") << "ty_cmbox" << QRect(36, 51, 64, 22);
+        QTest::newRow("gb_rbtn") << "gb_rbtn" << QRect(24, 135, 113, 17);
+        QTest::newRow("GroupBox2") << "GroupBox2" << QRect(24, 155, 121, 25);
+        QTest::newRow("th_cmbox") << "th_cmbox" << QRect(37, 2, 64, 22);
+        QTest::newRow("close_pbtn") << "close_pbtn" << QRect(149, 16, 18, 20);
+    }
+
+    void dialogControlsSitWhereTheyBelong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *control = jbset_frm->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    // Each row: the file, what the dialog shows (type, colour, width, doodle
+    // caption, cursor caption, which of the four settings are enabled).
+    void dialogShowsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no file: the defaults, doodle controls on")
+            << QByteArray() << QStringList{"ty", "#ff0000", "8", "竹子", "大箭头", "swatch width doodle"};
+        QTest::newRow("cursor type: only the cursor picture on")
+            << QByteArray("[leixing]\nlx=gb\n[tuya]\nbs=$000080FF\nbc=12\nmr=执尺\n[guangbiao]\nmr=手指\n")
+            << QStringList{"gb", "#ff8000", "12", "执尺", "手指", "cursor"};
+        QTest::newRow("hand edits: red pen, width as written, no selection")
+            << QByteArray("[tuya]\nbs=clPink\nbc=99999\nmr=扫帚\n[guangbiao]\nmr=\n")
+            << QStringList{"ty", "#ff0000", "99999", "", "", "swatch width doodle"};
+        QTest::newRow("width that is a word reads as 8")
+            << QByteArray("[tuya]\nbc=abc\n") << QStringList{"ty", "#ff0000", "8", "竹子", "大箭头", "swatch width doodle"};
+    }
+
+    void dialogShowsTheFile()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, shown);
+        writeSettings(ini);
+        jbset_frm->show();
+        QStringList enabled;
+        if (jbset_frm->bs_panel->isEnabled()) enabled << "swatch";
+        if (jbset_frm->bc_Edit->isEnabled()) enabled << "width";
+        if (jbset_frm->ty_cmbox->isEnabled()) enabled << "doodle";
+        if (jbset_frm->th_cmbox->isEnabled()) enabled << "cursor";
+        QCOMPARE((QStringList{jbset_frm->ty_rbtn->isChecked() ? "ty" : jbset_frm->gb_rbtn->isChecked() ? "gb" : "none",
+                              jbset_frm->bs_panel->color().name(), jbset_frm->bc_Edit->text(),
+                              jbset_frm->ty_cmbox->currentText(), jbset_frm->th_cmbox->currentText(),
+                              enabled.join(' ')}),
+                 shown);
+    }
+
+    void closingSavesAllFive()
+    {
+        writeSettings("; mine\n[leixing]\nlx=ty\n");
+        jbset_frm->show();
+        jbset_frm->gb_rbtn->click();
+        QVERIFY(!jbset_frm->bc_Edit->isEnabled());
+        QVERIFY(jbset_frm->th_cmbox->isEnabled());
+        jbset_frm->bc_Edit->setText(QStringLiteral("99"));
+        jbset_frm->close_pbtnClick();
+        QCOMPARE(QString::fromUtf8(savedSettings()),
+                 QStringLiteral("; mine\n[leixing]\nlx=gb\n\n[tuya]\nbs=clRed\nbc=99\nmr=竹子\n\n[guangbiao]\nmr=大箭头\n"));
+        QVERIFY(!jbset_frm->isVisible());
+        QVERIFY(Main_Frm->isVisible());
+    }
+
+    void badWidthWritesNothingAndStaysOpen()
+    {
+        writeSettings("[leixing]\nlx=gb\n");
+        jbset_frm->show();
+        jbset_frm->ty_rbtn->click();
+        jbset_frm->bc_Edit->setText(QStringLiteral("12a"));
+        MessageBoxCatcher boxes;
+        jbset_frm->close_pbtnClick();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("12a")));
+        QCOMPARE(savedSettings(), QByteArray("[leixing]\nlx=gb\n"));
+        QVERIFY(jbset_frm->isVisible());
+    }
+
+    void unwritableDataFolderNamesTheFile()
+    {
+        writeSettings(QByteArray());
+        const QString data = m_dir.filePath(QStringLiteral("data"));
+        QDir(m_dir.path()).rename(QStringLiteral("data"), QStringLiteral("data.away"));
+        const auto back = qScopeGuard([&] { QDir(m_dir.path()).rename(QStringLiteral("data.away"), QStringLiteral("data")); });
+        jbset_frm->show();
+        MessageBoxCatcher boxes;
+        jbset_frm->close_pbtnClick();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(DataFolder::pointerSettings()), qPrintable(boxes.texts.first()));
+        QVERIFY(jbset_frm->isVisible());
+        QVERIFY(!QFile::exists(data));
+    }
+
+    void savingDoodleTypeWhileTheCursorPointerIsUpStartsDoodle()
+    {
+        writeSettings("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
+        Main_Frm->jb_sbtnClick();
+        QVERIFY(jbgb);
+        Main_Frm->JB_setClick();
+        jbset_frm->ty_rbtn->click();
+        jbset_frm->close_pbtnClick();
+        QVERIFY(!jbgb);
+        QVERIFY(isjb);
+        QCOMPARE(jb, QStringLiteral("JB_sz"));
+        QVERIFY(reinterpret_cast<QWidget *>(Draw_Frm)->isVisible());
+    }
+
+    void widthArrowsStartFromTheTypedNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("up from 8") << "8" << 1 << "9";
+        QTest::newRow("up stops at 40") << "40" << 1 << "40";
+        QTest::newRow("typed 99 steps down into range") << "99" << -1 << "39";
+        QTest::newRow("down stops at 1") << "1" << -1 << "1";
+    }
+
+    void widthArrowsStartFromTheTypedNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, delta);
+        QFETCH(QString, after);
+        jbset_frm->bc_Edit->setText(typed);
+        jbset_frm->UpDown1->step(delta);
+        QCOMPARE(jbset_frm->bc_Edit->text(), after);
+    }
+};
+
+QTEST_MAIN(TestPointer)
+#include "test_pointer.moc"

@@ -1,0 +1,152 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "platform/platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/jbset_frm.h"
+#include "pointer/pointersettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The pointer on a real X server with a window manager, checked the way a
+// teacher sees it: by screenshots and real clicks.
+class TestPointerGui : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void xdotool(const QStringList &arguments)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+    }
+
+    static void moveMouse(QPoint to)
+    {
+        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+    }
+
+    // Share of the picture's fully opaque pixels inside `area` that the
+    // screen shows in the picture's own colour.
+    static double pictureShare(const QImage &screen, const QImage &picture, QPoint at, const QRegion &area)
+    {
+        int inside = 0;
+        int matching = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QPoint onScreen = at + QPoint(x, y);
+                const QRgb want = picture.pixel(x, y);
+                if (qAlpha(want) < 255 || !area.contains(onScreen) || !screen.rect().contains(onScreen))
+                    continue;
+                ++inside;
+                const QRgb got = screen.pixel(onScreen);
+                if (qAbs(qRed(got) - qRed(want)) + qAbs(qGreen(got) - qGreen(want)) + qAbs(qBlue(got) - qBlue(want)) < 24)
+                    ++matching;
+            }
+        }
+        return inside ? double(matching) / inside : 0.0;
+    }
+
+private slots:
+    void cursorPointer()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        {
+            QFile ini(DataFolder::pointerSettings());
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[leixing]\nlx=gb\n[guangbiao]\nmr=大箭头\n");
+        }
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{Platform::instance(), db, voice, sound};
+        MessageBoxCatcher boxes;
+        WindowSet windows(services);
+        Main_Frm->show();
+
+        // A window with a big button for the pointer to lie over.
+        QPushButton target(QStringLiteral("按钮"));
+        target.resize(300, 200);
+        target.move(500, 300);
+        int clicks = 0;
+        connect(&target, &QPushButton::clicked, [&] { ++clicks; });
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        QTest::qWait(200);
+
+        // The hot spot: the big arrow with its top left corner on the mouse.
+        const QPoint mouse = target.mapToGlobal(QPoint(30, 30));
+        moveMouse(mouse);
+        Main_Frm->jb_sbtnClick();
+        QVERIFY(JB_Frm->isVisible());
+        QTRY_COMPARE(JB_Frm->pos(), mouse);
+        QTest::qWait(300);
+        const QImage arrow = pointerPicture(QStringLiteral("JB_jt"));
+        QImage screen = Platform::instance().grabScreen();
+        QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
+
+        // A click at rest reaches the button, and so does one where the
+        // picture covers the button (the mouse outran the pointer).
+        xdotool({"click", "1"});
+        QTRY_COMPARE(clicks, 1);
+        JB_Frm->Timer1.stop();
+        moveMouse(mouse + QPoint(40, 40));
+        xdotool({"click", "1"});
+        QTRY_COMPARE(clicks, 2);
+        JB_Frm->Timer1.start();
+        QTRY_COMPARE(JB_Frm->pos(), mouse + QPoint(40, 40));
+
+        // It follows the mouse, also off the screen's bottom right corner.
+        moveMouse(QPoint(1900, 1070));
+        QTRY_COMPARE(JB_Frm->pos(), QPoint(1900, 1070));
+
+        // The settings dialog takes ownership: the picture lies over it.
+        const QPoint overDialog(1000, 400);
+        moveMouse(overDialog);
+        Main_Frm->JB_setClick();
+        QVERIFY(QTest::qWaitForWindowExposed(jbset_frm));
+        QTest::qWait(500);
+        const QRect dialog(jbset_frm->pos(), jbset_frm->size());
+        QVERIFY2(dialog.intersects(QRect(overDialog, arrow.size())), "dialog not under the pointer");
+        screen = Platform::instance().grabScreen();
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-pointer-over-dialog.png")));
+        QVERIFY2(pictureShare(screen, arrow, overDialog, QRegion(dialog)) > 0.95, "the pointer is under the dialog");
+
+        // Clicking the dialog (the window manager raises it) keeps it below.
+        xdotool({"mousemove", QString::number(dialog.x() + 90), QString::number(dialog.y() + 190), "click", "1"});
+        moveMouse(dialog.topLeft() + QPoint(30, 60));
+        QTest::qWait(400);
+        screen = Platform::instance().grabScreen();
+        QVERIFY2(pictureShare(screen, arrow, dialog.topLeft() + QPoint(30, 60), QRegion(dialog)) > 0.95,
+                 "the pointer fell under the clicked dialog");
+
+        jbset_frm->close_pbtnClick();
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(JB_Frm->isVisible()); // cursor pointer stays up
+
+        // Second hot spot click: gone.
+        Main_Frm->jb_sbtnClick();
+        QVERIFY(!JB_Frm->isVisible());
+        QVERIFY(boxes.texts.isEmpty());
+        DataFolder::setBaseDirForTests(QString());
+    }
+};
+
+QTEST_MAIN(TestPointerGui)
+#include "test_pointer_gui.moc"
