@@ -83,7 +83,13 @@ private:
     QImage ht_Image;
     QMenu *m_menu = nullptr;
 
-    // --- roll call and announcements (rollcall/) ---
+    // --- drawing (drawing/) ---
 
-    // --- classroom tools (classroom/) ---
+    // --- roll call and encouragement (rollcall/) ---
+
+    // --- name list (rollcall/) ---
+
+    // --- emoticons and searchlight (classroom/) ---
+
+    // --- countdown (classroom/) ---
 };

@@ -1,9 +1,8 @@
-// The launcher's roll call, name list and encouragement commands.
+// The launcher's roll call and encouragement commands.
 #include "app/main_frm.h"
 
 void TMain_Frm::PM_dm1Click() {}
 void TMain_Frm::Timer1Timer() {}
 void TMain_Frm::Timer2Timer() {}
 void TMain_Frm::MyClick1(QAction *) {}
-void TMain_Frm::PM_mdeditClick() {}
 void TMain_Frm::MyClick(QAction *) {}

@@ -30,6 +30,8 @@ ensure_packages() {
 
 build_ketang() {
     local launcher=()
+    # Relative paths in the cache let several checkouts share compiled objects.
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
     cmake --build build -j"$(nproc)"
