@@ -44,6 +44,9 @@ QRect deskRect(int x, int y, int x1, int y1)
 QFont announcementFont(const QString &face, int pointSize)
 {
     QFont font(face);
+    // The face has no Chinese glyphs. The system's own fallback may pick a
+    // CJK face without a bold weight, so bold CJK faces are named first.
+    font.setFamilies({face, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setBold(true);
     font.setPixelSize(qMax(1, qRound(pointSize * 96.0 / 72.0)));
     return font;
