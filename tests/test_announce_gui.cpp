@@ -4,8 +4,10 @@
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "rollcall/announcer.h"
+#include "rollcall/glset_frm.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QMouseEvent>
 
 namespace {
@@ -156,6 +158,38 @@ private slots:
             picom.waitForFinished(5000);
             QTRY_VERIFY_WITH_TIMEOUT(!Platform::instance().hasCompositor(), 5000);
         }
+    }
+
+    void settingsWindow()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        RollCallFixture program;
+        QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"A&B <i>棒</i>", "无", "试听"}}));
+        glset_Frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(glset_Frm));
+        QTest::qWait(300);
+        QCOMPARE(glset_Frm->windowTitle(), QStringLiteral("鼓励语音设置 "));
+        const QImage shot = x11::screenshot();
+        if (!qEnvironmentVariableIsEmpty("KETANG_SHOTS"))
+            shot.save(qEnvironmentVariable("KETANG_SHOTS") + QStringLiteral("/glset.png"));
+
+        // The audition cells read as red links; the hand shows over them only.
+        QTableView *grid = glset_Frm->DBGrid1;
+        const QRect audition = grid->visualRect(grid->model()->index(0, 2));
+        const QRect cell(grid->viewport()->mapToGlobal(audition.topLeft()), audition.size());
+        int red = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                red += x11::near(shot.pixel(x, y), qRgb(255, 0, 0), 40);
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        const QPoint overAudition = cell.center();
+        x11::xdotool({"mousemove", QString::number(overAudition.x()), QString::number(overAudition.y())});
+        QTRY_COMPARE(grid->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        const QPoint overPhrase = grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(0, 0)).center());
+        x11::xdotool({"mousemove", QString::number(overPhrase.x()), QString::number(overPhrase.y())});
+        QTRY_COMPARE(grid->viewport()->cursor().shape(), Qt::ArrowCursor);
+        glset_Frm->close();
     }
 };
 
