@@ -93,7 +93,7 @@ void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontS
     // lies below; without one they would show dark, so the text is drawn with
     // hard edges and the window's shape is exactly the text.
     const bool blended = Platform::instance().hasCompositor();
-    auto *announcement = new AnnounceWindow(announcementPicture(path, at, window, blended), window);
+    auto *announcement = new AnnounceWindow(announcementPicture(path, at, window, blended), window, at);
     announcement->setObjectName(QStringLiteral("announcement"));
     announcement->setAccessibleName(Str);
     announcement->show();

@@ -63,7 +63,8 @@ inline const QString kAnnouncementFace = QStringLiteral("Times New Roman");
 void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontSize);
 // Removes what the announcements show inside the rectangle from (x, y) to
 // (x1, y1), right and bottom outside it. The parts of a text outside the
-// rectangle stay, as on a screen that repaints only that rectangle.
+// rectangle stay, as on a screen that repaints only that rectangle, unless
+// the rectangle holds the place where that text was put: then all of it goes.
 void ClearDesk(int x, int y, int x1, int y1);
 
 // The one sequence every announcement follows: pre-clear, a short pause,

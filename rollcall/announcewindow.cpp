@@ -2,11 +2,12 @@
 
 #include <QPainter>
 
-AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect)
+AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect, QPoint anchor)
     // Bypassing the window manager keeps openbox from framing, focusing or
     // placing the window, and lets clicks through it reach the window below.
     : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
                                | Qt::WindowDoesNotAcceptFocus)
+    , m_anchor(anchor)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -16,6 +17,8 @@ AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect)
 
 bool AnnounceWindow::erase(const QRect &screenRect)
 {
+    if (screenRect.contains(m_anchor))
+        return false;
     const QRect inside = screenRect.intersected(geometry()).translated(-pos());
     if (inside.isEmpty())
         return true;

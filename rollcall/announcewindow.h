@@ -9,10 +9,16 @@ class AnnounceWindow : public AlphaWindow
 {
     Q_OBJECT
 public:
-    // `picture` covers `screenRect` exactly.
-    AnnounceWindow(const QImage &picture, const QRect &screenRect);
+    // `picture` covers `screenRect` exactly; `anchor` is where the text was
+    // put (the top left corner of its text cell).
+    AnnounceWindow(const QImage &picture, const QRect &screenRect, QPoint anchor);
 
     // Takes away what lies inside `screenRect`; false when nothing is left,
-    // and the window may go.
+    // and the window may go. A rectangle that holds the anchor takes all of
+    // the text, also the pixels of glyphs that reach a little past the
+    // anchor, which would otherwise stay on top for good.
     bool erase(const QRect &screenRect);
+
+private:
+    QPoint m_anchor;
 };

@@ -15,8 +15,8 @@
 #include "pointer/jb_frm.h"
 #include "store/classdb.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -166,16 +166,17 @@ void Tglset_Frm::FormClose()
 
 void Tglset_Frm::commitOpenEditor()
 {
-    QWidget *focused = QApplication::focusWidget();
-    QWidget *editor = focused;
-    while (editor && editor->parentWidget() != DBGrid1->viewport())
-        editor = editor->parentWidget();
-    if (!editor || !focused)
+    // The grid's editors are the widgets on its viewport; the delegate's own
+    // signal hands an editor's text to the grid's model.
+    const QModelIndex current = DBGrid1->currentIndex();
+    QAbstractItemDelegate *delegate = DBGrid1->itemDelegateForColumn(current.column());
+    if (!current.isValid() || !delegate)
         return;
-    // The delegate's own signal hands the editor's text to the grid's model.
-    auto *delegate = qobject_cast<QAbstractItemDelegate *>(DBGrid1->itemDelegateForColumn(DBGrid1->currentIndex().column()));
-    if (delegate)
-        emit delegate->commitData(editor);
+    const QList<QWidget *> editors = DBGrid1->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors) {
+        if (editor->isVisible())
+            emit delegate->commitData(editor);
+    }
 }
 
 bool Tglset_Frm::post()
@@ -191,18 +192,18 @@ bool Tglset_Frm::post()
         showMessage(this, kRefused);
         return false;
     }
-    selectRow(current.row());
+    selectRow(current.row(), current.column());
     return true;
 }
 
-void Tglset_Frm::selectRow(int row)
+void Tglset_Frm::selectRow(int row, int column)
 {
     if (ADOTable1->rowCount() == 0)
         return;
     row = qBound(0, row, ADOTable1->rowCount() - 1);
-    const int column = qMax(0, DBGrid1->currentIndex().column());
+    column = qBound(0, column, int(GuliModel::Audition));
     m_posting = true;
-    DBGrid1->setCurrentIndex(ADOTable1->index(row, qMin(column, int(GuliModel::Audition))));
+    DBGrid1->setCurrentIndex(ADOTable1->index(row, column));
     m_posting = false;
 }
 
@@ -211,15 +212,14 @@ void Tglset_Frm::onCurrentRowChanged(const QModelIndex &current, const QModelInd
     // Leaving a changed row writes it; a refused row keeps the grid on it.
     if (m_posting || !previous.isValid() || !ADOTable1->isDirty(previous))
         return;
-    Q_UNUSED(current);
     m_posting = true;
     const bool posted = ADOTable1->submitAll();
     m_posting = false;
-    if (posted)
-        return;
-    const int row = previous.row();
-    QTimer::singleShot(0, this, [this, row] { selectRow(row); });
-    showMessage(this, kRefused);
+    // Writing reads the table anew, which loses the grid's place.
+    const QModelIndex back = posted ? current : previous;
+    QTimer::singleShot(0, this, [this, row = back.row(), column = back.column()] { selectRow(row, column); });
+    if (!posted)
+        showMessage(this, kRefused);
 }
 
 void Tglset_Frm::BitBtn1Click()
@@ -230,7 +230,7 @@ void Tglset_Frm::BitBtn1Click()
         showMessage(this, kRefused);
         return;
     }
-    selectRow(ADOTable1->rowCount() - 1);
+    selectRow(ADOTable1->rowCount() - 1, GuliModel::Phrase);
 }
 
 void Tglset_Frm::BitBtn2Click()
@@ -245,6 +245,7 @@ void Tglset_Frm::BitBtn3Click()
         return;
     }
     const int row = qMax(0, DBGrid1->currentIndex().row());
+    const int column = DBGrid1->currentIndex().column();
     // The row goes anyway; its unsaved changes need not be written first.
     ADOTable1->revertRow(row);
     m_posting = true;
@@ -256,7 +257,7 @@ void Tglset_Frm::BitBtn3Click()
         showError(this, QStringLiteral("无法删除：%1").arg(reason));
         return;
     }
-    selectRow(row);
+    selectRow(row, column);
 }
 
 void Tglset_Frm::setEditing(bool on)

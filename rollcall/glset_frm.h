@@ -48,7 +48,7 @@ private:
     // Writes the pending changes; false, with the message, when refused.
     bool post();
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void selectRow(int row);
+    void selectRow(int row, int column);
 
     Services &m_services;
     PickListDelegate *m_phraseList = nullptr;

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(rest);
         QVERIFY(!rest->mask().isEmpty());
         QVERIFY(!rest->mask().translated(rest->pos()).intersects(digit.preClear));
-        // The name's post-clear takes the rest away.
+        // The name's post-clear takes the rest away, also what reaches left of the name's place.
         ClearDesk(name.postClear.left(), name.postClear.top(), name.postClear.right() + 1, name.postClear.bottom() + 1);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
     }
@@ -206,7 +206,10 @@ private slots:
             // Plain text: the path has the outlines of every character, tags included.
             const QPainterPath path = announcementPath(name, announcementFont(kAnnouncementFace, 160));
             QVERIFY(path.boundingRect().width() > name.size() * 30);
+            // Cleared from the name's own place: nothing stays, not even an
+            // outline pixel left of that place.
             ClearDesk(10, 40, 2210, 840);
+            QVERIFY(RollCallFixture::shownTexts().isEmpty());
         }
     }
 
@@ -398,11 +401,32 @@ private slots:
         QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
+        // The same through the grid's own editor, still open when "保存" is clicked.
+        table->revertAll();
+        glset_Frm->DBGrid1CellClick(table->index(1, GuliModel::Phrase));
+        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->currentText(), QStringLiteral("不错"));
+        editor->setEditText(QString());
+        glset_Frm->BitBtn2Click();
+        QTRY_COMPARE(program.boxes.texts.size(), 2);
+        QVERIFY(table->isDirty(table->index(1, GuliModel::Phrase)));
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
+
+        // Moving to another row writes the row left; refused, the grid stays on it.
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        QTRY_COMPARE(program.boxes.texts.size(), 3);
+        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
+        table->setData(table->index(1, GuliModel::Phrase), QStringLiteral("继续努力"));
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
+        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex(), table->index(0, GuliModel::Sound));
+
         // Written right, the same row is saved exactly as typed.
         table->setData(table->index(1, GuliModel::Phrase), kAwkwardNames.at(2));
         glset_Frm->BitBtn2Click();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", kAwkwardNames.at(2)}));
-        QCOMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(program.boxes.texts.size(), 3);
 
         // "删除" takes the current row at once.
         glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Phrase));
@@ -410,7 +434,7 @@ private slots:
         QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
         glset_Frm->BitBtn3Click();
         glset_Frm->BitBtn3Click(); // nothing left to delete: a message, no harm
-        QTRY_COMPARE(program.boxes.texts.size(), 2);
+        QTRY_COMPARE(program.boxes.texts.size(), 4);
         glset_Frm->close();
     }
 
