@@ -160,6 +160,28 @@ private slots:
         }
     }
 
+    void countDigitStaysUntilTheNameClearsIt()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        RollCallFixture program;
+        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
+        const AnnouncementPlan name = announcementPlan(Announcement::RandomName, screenSize());
+        announce(Announcement::CountDigit, QStringLiteral("3"), program.voice, Main_Frm);
+        QTest::qWait(300);
+        const Colours shown = count(x11::screenshot(), QRect(digit.at, QSize(400, 400)));
+        // 250 points: a digit about 220 pixels high, its top a little below the cell's top.
+        QVERIFY2(shown.red > 5000 && shown.blue > 300, qPrintable(QStringLiteral("%1 %2").arg(shown.red).arg(shown.blue)));
+        QVERIFY(shown.redBounds.left() >= digit.at.x() && shown.redBounds.left() < digit.at.x() + 60);
+        QVERIFY(shown.redBounds.height() > 180 && shown.redBounds.height() < 300);
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(program.voice.spoken.isEmpty());
+
+        ClearDesk(name.preClear.left(), name.preClear.top(), name.preClear.right() + 1, name.preClear.bottom() + 1);
+        QTest::qWait(300);
+        QCOMPARE(count(x11::screenshot(), QRect(digit.at, QSize(400, 400))).red, 0);
+    }
+
     void settingsWindow()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
