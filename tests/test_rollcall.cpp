@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QTableView>
 #include <QtEndian>
 
@@ -313,6 +314,14 @@ private slots:
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         QVERIFY(program.voice.spoken.isEmpty());
         QVERIFY(program.boxes.texts.isEmpty());
+
+        // A name list that cannot be read: the error, and no count.
+        QSqlQuery(program.db.database()).exec(QStringLiteral("alter table name rename to gone"));
+        m = -1;
+        Main_Frm->PM_dm1Click();
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(m, 3);
+        QVERIFY(!Main_Frm->Timer1.isActive() && !Main_Frm->Timer2.isActive());
     }
 
     void chosenNameLeavesTheCountAlone()
@@ -378,10 +387,26 @@ private slots:
         glset_Frm->BitBtn1Click();
         QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 || '|' || 试听 from guli").last(), QStringLiteral("请输入鼓励词|无|试听"));
         QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(glset_Frm));
         glset_Frm->close();
         glset_Frm->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
+
+        // A phrase still in its editor when the window closes is kept, and
+        // the launcher offers it at once.
+        glset_Frm->BitBtn1Click();
+        glset_Frm->DBGrid1CellClick(glset_Frm->ADOTable1->index(2, GuliModel::Phrase));
+        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        QVERIFY(editor);
+        editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
         glset_Frm->close();
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>"}));
+        QVERIFY(Main_Frm->isVisible());
+        QTest::qWait(1); // the launcher rebuilds its submenus just after its show
+        QStringList offered;
+        for (QAction *action : Main_Frm->submenu(QStringLiteral("PM_gl"))->actions())
+            offered << caption(action);
+        QCOMPARE(offered, (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>", "", "编辑鼓励"}));
         QVERIFY(program.boxes.texts.isEmpty());
     }
 
