@@ -324,6 +324,22 @@ private slots:
         QVERIFY(!Main_Frm->Timer1.isActive() && !Main_Frm->Timer2.isActive());
     }
 
+    void nameTickPicksFromTheNamesAfterAMenuRebuild()
+    {
+        // A count brings a hidden launcher back, whose show rebuilds the menus
+        // on the same query; the name must still be a name.
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
+        Main_Frm->PM_dm1Click();
+        Main_Frm->Timer1.stop();
+        Main_Frm->Timer2.stop();
+        Main_Frm->rebuildSubmenus();
+        m = -1;
+        Main_Frm->Timer2Timer();
+        QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("王小明")});
+    }
+
     void chosenNameLeavesTheCountAlone()
     {
         PlatformForTest platform;
