@@ -318,8 +318,8 @@ def shot_drawing(binary, out):
     program.click(122, 135)  # the drawing hot spot: toolbar beside the mouse
     time.sleep(1.0)
     toolbar = changed_box(before, screen(), ignore=[(*program.point(0, 0), *program.point(162, 154))])
-    # The rectangle tool, then a frame round the pie on the slide.
-    xdo("mousemove", toolbar[0] + 111, toolbar[1] + 81)
+    # The ellipse tool, then a ring round the pie on the slide.
+    xdo("mousemove", toolbar[0] + 99, toolbar[1] + 36)
     xdo("click", 1)
     time.sleep(0.5)
     for x, y, action in [(1190, 300, "mousedown"), (1400, 420, None), (1710, 840, "mouseup")]:
