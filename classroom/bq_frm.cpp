@@ -53,6 +53,8 @@ Tbq_frm::Tbq_frm(Services &services)
         auto *image = new EmoticonImage(QString::fromLatin1(cell.name), cell.rect, this);
         connect(image, &EmoticonImage::clicked, this, [this, image] { Imgclik(image); });
     }
+    m_placing.setInterval(20);
+    connect(&m_placing, &QTimer::timeout, this, &Tbq_frm::keepPlaced);
 }
 
 EmoticonImage *Tbq_frm::picture(const QString &name) const
@@ -70,8 +72,29 @@ void Tbq_frm::showEvent(QShowEvent *event)
 void Tbq_frm::FormShow()
 {
     // The rule looks at where the chooser stood before this showing.
-    move(chooserPosition(frameGeometry(), m_services.platform.cursorPos(), screenSize()));
+    m_before = frameGeometry().topLeft();
+    m_mouse = m_services.platform.cursorPos();
+    move(chooserPosition(frameGeometry(), m_mouse, screenSize()));
     m_services.platform.keepAbove(JB_Frm, this);
+    m_sinceShow.start();
+    m_placing.start();
+}
+
+void Tbq_frm::keepPlaced()
+{
+    // Before its first showing nobody knows the size of the title bar, so
+    // the window manager puts the client area where the frame should be,
+    // and a chooser near the bottom would reach below the screen.
+    if (!isVisible() || m_sinceShow.elapsed() > 1000) {
+        m_placing.stop();
+        return;
+    }
+    const QRect frame = frameGeometry();
+    if (frame.size() == size())
+        return;
+    const QPoint wanted = chooserPosition(QRect(m_before, frame.size()), m_mouse, screenSize());
+    if (frame.topLeft() != wanted)
+        move(wanted);
 }
 
 void Tbq_frm::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class EmoticonImage;
@@ -25,6 +27,13 @@ protected:
 private:
     void FormShow();
     void FormClose();
+    void keepPlaced();
 
     Services &m_services;
+    // Where the chooser stood before this showing and where the mouse was:
+    // the rule is applied again once the window manager's frame is known.
+    QPoint m_before;
+    QPoint m_mouse;
+    QTimer m_placing;
+    QElapsedTimer m_sinceShow;
 };

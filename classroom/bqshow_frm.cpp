@@ -42,7 +42,7 @@ void Tbqshow_Frm::assignPicture(const QString &path)
         for (int i = 0; i < m_gif.frameCount(); ++i)
             m_gifRegions << AlphaWindow::opaqueRegion(m_gif.frame(i));
     } else {
-        m_gif.load(QString());
+        m_gif.clear();
         m_still = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 }

@@ -20,12 +20,18 @@ GifPlayer::GifPlayer(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &GifPlayer::advance);
 }
 
-bool GifPlayer::load(const QString &path)
+void GifPlayer::clear()
 {
     stop();
     m_frames.clear();
     m_delays.clear();
     m_current = 0;
+    m_path.clear();
+}
+
+bool GifPlayer::load(const QString &path)
+{
+    clear();
     m_path = path;
     QImageReader reader(path);
     while (reader.canRead()) {

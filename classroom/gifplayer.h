@@ -17,6 +17,7 @@ public:
 
     // Reads every frame of the file; false when it holds none.
     bool load(const QString &path);
+    void clear();
     QString path() const { return m_path; }
 
     int frameCount() const { return int(m_frames.size()); }
