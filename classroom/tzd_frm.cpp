@@ -33,7 +33,10 @@ Ttzd_frm::Ttzd_frm(Services &services)
 
 QRegion Ttzd_frm::hole() const
 {
-    return holeOf(shaperound ? m_circle : m_band, shaperound);
+    const QRect &bounds = shaperound ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || shaperound != m_holeRound)
+        return holeOf(bounds, shaperound);
+    return m_holeAtOrigin.translated(bounds.topLeft());
 }
 
 void Ttzd_frm::showEvent(QShowEvent *event)
@@ -50,6 +53,7 @@ void Ttzd_frm::FormShow()
     Timer1.start();
     m_band.setLeft(0);
     m_band.setWidth(width());
+    m_cutFor = QRect(); // the window may have a new size
     cutHole();
     if (!m_cursorHidden) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
@@ -76,11 +80,17 @@ void Ttzd_frm::cutHole()
 {
     // A hole in the window's shape shows the screen beneath and lets clicks
     // through without a compositing manager.
-    const QRegion cut = QRegion(rect()) - hole();
-    if (cut == m_cut)
+    const QRect &bounds = shaperound ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || shaperound != m_holeRound) {
+        m_holeSize = bounds.size();
+        m_holeRound = shaperound;
+        m_holeAtOrigin = holeOf(QRect(QPoint(0, 0), m_holeSize), shaperound);
+        m_cutFor = QRect();
+    }
+    if (bounds == m_cutFor)
         return;
-    m_cut = cut;
-    setMask(cut);
+    m_cutFor = bounds;
+    setMask(QRegion(rect()) - hole());
 }
 
 void Ttzd_frm::paintEvent(QPaintEvent *event)

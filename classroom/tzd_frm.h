@@ -49,7 +49,12 @@ private:
     Services &m_services;
     QRect m_circle;
     QRect m_band;
-    QRegion m_cut;
+    // The hole of the current shape's size, cut at the origin: moving it
+    // with the mouse is then only a translation.
+    QRegion m_holeAtOrigin;
+    QSize m_holeSize;
+    bool m_holeRound = false;
+    QRect m_cutFor;
     bool m_cursorHidden = false;
     int m_wheelAngle = 0;
 };
