@@ -284,23 +284,23 @@ int main(int argc, char **argv)
     // arguments. The machine is shared, so each part runs three times: read
     // the best of the three as the program's own cost.
     const QStringList parts = app.arguments().mid(1);
-    for (int round = 1; round <= 3; ++round) {
-    std::printf("-- round %d\n", round);
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
-    if (wanted("floor"))
-        baselineFigures();
-    if (wanted("glide")) {
-        glideFigures(QStringLiteral("png_img2"), 1);
-        glideFigures(QStringLiteral("gif_img2"), 0);
-    }
-    if (wanted("gif")) {
-        gifFigures(QStringLiteral("gif_img2"), 5, false);
-        gifFigures(QStringLiteral("gif_img3"), 5, true);
-    }
-    if (wanted("searchlight")) {
-        searchlightFigures(true);
-        searchlightFigures(false);
-    }
+    for (int round = 1; round <= 3; ++round) {
+        std::printf("-- round %d\n", round);
+        if (wanted("floor"))
+            baselineFigures();
+        if (wanted("glide")) {
+            glideFigures(QStringLiteral("png_img2"), 1);
+            glideFigures(QStringLiteral("gif_img2"), 0);
+        }
+        if (wanted("gif")) {
+            gifFigures(QStringLiteral("gif_img2"), 5, false);
+            gifFigures(QStringLiteral("gif_img3"), 5, true);
+        }
+        if (wanted("searchlight")) {
+            searchlightFigures(true);
+            searchlightFigures(false);
+        }
     }
     return 0;
 }
