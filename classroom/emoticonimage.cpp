@@ -61,6 +61,15 @@ void EmoticonImage::leaveEvent(QEvent *event)
     }
 }
 
+void EmoticonImage::hideEvent(QHideEvent *event)
+{
+    // The chooser hides under the mouse when a picture is chosen, and no
+    // leave follows: nothing should go on playing out of sight.
+    QWidget::hideEvent(event);
+    m_gif.stop();
+    m_withMargins = false;
+}
+
 void EmoticonImage::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;

@@ -258,6 +258,14 @@ private slots:
         QCOMPARE(animated->pictureRect(), QRect(0, 0, 84, 69)); // no margins for animations
         QCoreApplication::sendEvent(animated, &leave);
         QVERIFY(!animated->isAnimating());
+
+        // Chosen while playing: the chooser hides with the mouse still on
+        // the picture, and the chooser's copy stops.
+        QCoreApplication::sendEvent(animated, &enter);
+        animated->clicked();
+        QVERIFY(!bq_frm->isVisible());
+        QVERIFY(!animated->isAnimating());
+        QVERIFY(bqshow_Frm->gif().isRunning());
     }
 
     // Chosen picture -> isgif, the display's size, and the glide in each
