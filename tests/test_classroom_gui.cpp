@@ -243,6 +243,11 @@ private slots:
 
     void emoticonGif()
     {
+        // A still picture first, which leaves the window at its size.
+        bq_frm->show();
+        bq_frm->picture(QStringLiteral("png_img2"))->clicked();
+        bqshow_Frm->Timer1.stop();
+        bqshow_Frm->hide();
         Main_Frm->PM_bqClick();
         QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
         bq_frm->picture(QStringLiteral("gif_img4"))->clicked();
@@ -252,21 +257,33 @@ private slots:
         // plays at its top left corner.
         const QRect window = bqshow_Frm->geometry();
         QCOMPARE(window, QRect(704, 284, 512, 512));
-        const int frame = bqshow_Frm->gif().currentFrameNumber();
-        const QImage screen = screenshot("emoticon-gif");
-        const QImage picture = bqshow_Frm->gif().frame(frame).convertToFormat(QImage::Format_ARGB32);
-        QRegion opaque;
-        QRegion clear(window);
-        for (int y = 0; y < picture.height(); y += 3) {
-            for (int x = 0; x < picture.width(); x += 3) {
-                if (qAlpha(picture.pixel(x, y)) == 255)
-                    opaque += QRect(704 + x, 284 + y, 1, 1);
+        // Two frames in a row, each as the screen shows it.
+        for (int shot = 0; shot < 2; ++shot) {
+            // Pause the animation for the screenshot, then let it go on.
+            auto &gif = const_cast<GifPlayer &>(bqshow_Frm->gif());
+            if (shot > 0) {
+                const int before = gif.currentFrameNumber();
+                gif.start();
+                QTRY_VERIFY(gif.currentFrameNumber() != before);
             }
+            gif.stop();
+            QTest::qWait(200);
+            const int frame = gif.currentFrameNumber();
+            const QImage screen = screenshot("emoticon-gif");
+            const QImage picture = gif.frame(frame).convertToFormat(QImage::Format_ARGB32);
+            QRegion opaque;
+            QRegion clear(window);
+            for (int y = 0; y < picture.height(); y += 3) {
+                for (int x = 0; x < picture.width(); x += 3) {
+                    if (qAlpha(picture.pixel(x, y)) == 255)
+                        opaque += QRect(704 + x, 284 + y, 1, 1);
+                }
+            }
+            clear -= QRect(window.topLeft(), picture.size());
+            QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.97,
+                     qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
+            QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
         }
-        clear -= QRect(window.topLeft(), picture.size());
-        QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.9,
-                 "the animation is not at the window's top left");
-        QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
         bqshow_Frm->close();
     }
 };
