@@ -95,6 +95,8 @@ void Tbq_frm::keepPlaced()
     const QPoint wanted = chooserPosition(QRect(m_before, frame.size()), m_mouse, screenSize());
     if (frame.topLeft() != wanted)
         move(wanted);
+    else
+        m_placing.stop(); // in place: from now on only the teacher moves it
 }
 
 void Tbq_frm::closeEvent(QCloseEvent *event)

@@ -25,6 +25,7 @@ public:
     // shared isgif flag when shown).
     void assignPicture(const QString &path);
     const GifPlayer &gif() const { return m_gif; }
+    GifPlayer &gif() { return m_gif; }
 
     // The direction of the glide (see GlideDirection), drawn at every show.
     int c = 0;

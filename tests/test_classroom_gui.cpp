@@ -239,6 +239,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!bqshow_Frm->isVisible(), 5000);
         QVERIFY(bqshow_Frm->y() < -256);
         QVERIFY(Main_Frm->isVisible());
+
+        // The next showing opens left of and above the mouse, by the frame.
+        moveMouse(QPoint(1000, 600));
+        Main_Frm->PM_bqClick();
+        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
+        QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(750, 520));
+        bq_frm->close();
+        QVERIFY(Main_Frm->isVisible());
     }
 
     void emoticonGif()
@@ -260,7 +268,7 @@ private slots:
         // Two frames in a row, each as the screen shows it.
         for (int shot = 0; shot < 2; ++shot) {
             // Pause the animation for the screenshot, then let it go on.
-            auto &gif = const_cast<GifPlayer &>(bqshow_Frm->gif());
+            GifPlayer &gif = bqshow_Frm->gif();
             if (shot > 0) {
                 const int before = gif.currentFrameNumber();
                 gif.start();
