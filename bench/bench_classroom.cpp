@@ -1,0 +1,306 @@
+// Figures of the emoticon glide, the animated emoticon and the searchlight.
+// Run on an X server with a window manager (tools/bench).
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "classroom/bq_frm.h"
+#include "classroom/bqshow_frm.h"
+#include "classroom/emoticonimage.h"
+#include "classroom/tzd_frm.h"
+#include "platform/platform.h"
+#include "store/classdb.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <ctime>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop (without spinning) until `done` or `ms` have passed.
+void waitUntil(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+}
+
+// Shows an emoticon and holds it still.
+void throwEmoticon(const QString &name)
+{
+    bq_frm->show();
+    bq_frm->picture(name)->clicked();
+    bqshow_Frm->Timer1.stop();
+    waitUntil([] { return false; }, 300);
+}
+
+// What a 10 ms timer costs this process by itself, with nothing to do and
+// with one look at the mouse: the floor under the figures below.
+void baselineFigures()
+{
+    for (const bool askMouse : {false, true}) {
+        QTimer timer;
+        timer.setInterval(10);
+        timer.setTimerType(Qt::PreciseTimer);
+        int ticks = 0;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (askMouse)
+                Platform::instance().cursorPos();
+        });
+        const double cpuStart = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        timer.start();
+        waitUntil([] { return false; }, 3000);
+        const double used = cpuSeconds() - cpuStart;
+        std::printf("floor: a 10 ms timer %s: %.2f %% of one core, %.4f ms CPU per tick\n",
+                    askMouse ? "reading the mouse" : "doing nothing", 100.0 * used / (double(clock.elapsed()) / 1e3),
+                    1e3 * used / qMax(1, ticks));
+    }
+}
+
+void glideFigures(const QString &name, int direction)
+{
+    throwEmoticon(name);
+    bqshow_Frm->c = direction;
+    // Cost of one step, the window put back after each so that it stays up.
+    const QPoint start = bqshow_Frm->pos();
+    const int steps = 1000;
+    double cpu = 0, wall = 0;
+    for (int i = 0; i < steps; ++i) {
+        if (i % 100 == 0)
+            bqshow_Frm->move(start);
+        QApplication::processEvents();
+        const double cpuStart = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        bqshow_Frm->Timer1Timer();
+        wall += double(clock.nsecsElapsed()) / 1e6;
+        cpu += (cpuSeconds() - cpuStart) * 1e3;
+    }
+    std::printf("glide %s, one step: %.4f ms CPU, %.4f ms wall\n", qPrintable(name), cpu / steps, wall / steps);
+
+    // The whole glide as it runs, the program's CPU time over its length.
+    bqshow_Frm->move(start);
+    PaintCounter counter;
+    bqshow_Frm->installEventFilter(&counter);
+    int ticks = 0;
+    const auto tickCount = QObject::connect(&bqshow_Frm->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    bqshow_Frm->Timer1.start();
+    waitUntil([] { return !bqshow_Frm->isVisible(); }, 20000);
+    const double seconds = double(clock.elapsed()) / 1e3;
+    const double used = cpuSeconds() - cpuStart;
+    QObject::disconnect(tickCount);
+    bqshow_Frm->removeEventFilter(&counter);
+    std::printf("glide %s, whole run: %d ticks in %.2f s, %.3f s CPU = %.2f %% of one core, %.4f ms CPU per tick, "
+                "%d paints of the display\n",
+                qPrintable(name), ticks, seconds, used, 100.0 * used / seconds, 1e3 * used / qMax(1, ticks),
+                counter.paints);
+}
+
+void gifFigures(const QString &name, int seconds, bool gliding)
+{
+    throwEmoticon(name);
+    const GifPlayer &gif = bqshow_Frm->gif();
+    // The frames' due times from the first change on, by the picture's delays.
+    QList<qint64> shownAt;
+    QList<int> frames;
+    QElapsedTimer clock;
+    const auto recorder = QObject::connect(&gif, &GifPlayer::frameChanged, [&](int frame) {
+        if (shownAt.isEmpty())
+            clock.start();
+        shownAt << clock.elapsed();
+        frames << frame;
+    });
+    PaintCounter counter;
+    bqshow_Frm->installEventFilter(&counter);
+    if (gliding) {
+        bqshow_Frm->c = 1;
+        bqshow_Frm->move(0, bqshow_Frm->y());
+        bqshow_Frm->Timer1.start();
+    }
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    waitUntil([] { return false; }, seconds * 1000);
+    const double used = cpuSeconds() - cpuStart;
+    const double elapsed = double(wall.elapsed()) / 1e3;
+    QObject::disconnect(recorder);
+    bqshow_Frm->removeEventFilter(&counter);
+    bqshow_Frm->Timer1.stop();
+
+    qint64 due = 0;
+    qint64 worstLate = 0;
+    double totalLate = 0;
+    int skipped = 0;
+    for (int i = 0; i < shownAt.size(); ++i) {
+        if (i > 0) {
+            due += gif.delay(frames.at(i - 1));
+            if (frames.at(i) != (frames.at(i - 1) + 1) % gif.frameCount())
+                ++skipped;
+        }
+        worstLate = qMax(worstLate, shownAt.at(i) - due);
+        totalLate += double(shownAt.at(i) - due);
+    }
+    qint64 loop = 0;
+    for (int i = 0; i < gif.frameCount(); ++i)
+        loop += gif.delay(i);
+    const qint64 span = shownAt.isEmpty() ? 0 : shownAt.last();
+    std::printf("GIF %s (%d frames, loop %lld ms)%s: %lld frames shown in %lld ms, %d skipped, drift at the end %lld ms, "
+                "worst lateness %lld ms, mean %.2f ms, %d paints, %.2f %% of one core\n",
+                qPrintable(name), gif.frameCount(), static_cast<long long>(loop), gliding ? " while gliding" : "",
+                static_cast<long long>(shownAt.size()), static_cast<long long>(span), skipped,
+                static_cast<long long>(shownAt.isEmpty() ? 0 : shownAt.last() - due), static_cast<long long>(worstLate),
+                shownAt.isEmpty() ? 0.0 : totalLate / shownAt.size(), counter.paints, 100.0 * used / elapsed);
+    bqshow_Frm->close();
+    waitUntil([] { return false; }, 100);
+}
+
+void searchlightFigures(bool round)
+{
+    shaperound = round;
+    tzd_frm->show();
+    waitUntil([] { return false; }, 300);
+    tzd_frm->Timer1.stop();
+    const char *kind = round ? "round" : "band";
+
+    const int ticks = 1000;
+    double restCpu = 0, movedCpu = 0, movedWall = 0;
+    for (int i = 0; i < ticks; ++i) {
+        double cpuStart = cpuSeconds();
+        tzd_frm->Timer1Timer();
+        restCpu += (cpuSeconds() - cpuStart) * 1e3;
+
+        QCursor::setPos(300 + (i * 7) % 1200, 200 + (i * 3) % 600);
+        QApplication::processEvents();
+        cpuStart = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        tzd_frm->Timer1Timer();
+        movedWall += double(clock.nsecsElapsed()) / 1e6;
+        movedCpu += (cpuSeconds() - cpuStart) * 1e3;
+        QApplication::processEvents();
+    }
+    std::printf("searchlight %s, one tick: %.4f ms CPU at rest; mouse moved: %.4f ms CPU, %.4f ms wall\n", kind,
+                restCpu / ticks, movedCpu / ticks, movedWall / ticks);
+
+    // The whole program while another process moves the mouse for about 3 s.
+    tzd_frm->Timer1.start();
+    QProcess mover;
+    mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+        QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
+    if (!mover.waitForStarted()) {
+        std::printf("xdotool could not start\n");
+        return;
+    }
+    int timerTicks = 0;
+    const auto tickCount = QObject::connect(&tzd_frm->Timer1, &QTimer::timeout, [&] { ++timerTicks; });
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = double(clock.elapsed()) / 1e3;
+    const double used = cpuSeconds() - cpuStart;
+    QObject::disconnect(tickCount);
+    std::printf("searchlight %s while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core, "
+                "%.4f ms CPU per tick (%d ticks)\n",
+                kind, seconds, used, 100.0 * used / seconds, 1e3 * used / qMax(1, timerTicks), timerTicks);
+
+    // And with the mouse at rest.
+    const double restStart = cpuSeconds();
+    clock.restart();
+    waitUntil([] { return false; }, 2000);
+    const double restUsed = cpuSeconds() - restStart;
+    std::printf("searchlight %s with the mouse at rest: %.2f %% of one core\n", kind,
+                100.0 * restUsed / (double(clock.elapsed()) / 1e3));
+    tzd_frm->close();
+    waitUntil([] { return false; }, 200);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::printf("no X server: nothing measured\n");
+        return 0;
+    }
+    QTemporaryDir dir;
+    DataFolder::setBaseDirForTests(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    ClassDb::createNew(DataFolder::database());
+    ClassDb db;
+    RecordingVoice voice;
+    RecordingPlayer sound;
+    Services services{Platform::instance(), db, voice, sound};
+    WindowSet windows(services);
+    Main_Frm->show();
+
+    // Parts by name ("floor", "glide", "gif", "searchlight"); all without
+    // arguments. The machine is shared, so each part runs three times: read
+    // the best of the three as the program's own cost.
+    const QStringList parts = app.arguments().mid(1);
+    auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    for (int round = 1; round <= 3; ++round) {
+        std::printf("-- round %d\n", round);
+        if (wanted("floor"))
+            baselineFigures();
+        if (wanted("glide")) {
+            glideFigures(QStringLiteral("png_img2"), 1);
+            glideFigures(QStringLiteral("gif_img2"), 0);
+        }
+        if (wanted("gif")) {
+            gifFigures(QStringLiteral("gif_img2"), 5, false);
+            gifFigures(QStringLiteral("gif_img3"), 5, true);
+        }
+        if (wanted("searchlight")) {
+            searchlightFigures(true);
+            searchlightFigures(false);
+        }
+    }
+    return 0;
+}

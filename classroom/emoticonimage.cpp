@@ -1,0 +1,84 @@
+#include "emoticonimage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+EmoticonImage::EmoticonImage(const QString &name, const QRect &cell, QWidget *parent)
+    : QWidget(parent)
+    , m_animated(name.startsWith(QLatin1String("gif")))
+{
+    setObjectName(name);
+    setGeometry(cell);
+    if (m_animated) {
+        m_gif.load(resourcePath());
+        connect(&m_gif, &GifPlayer::frameChanged, this, qOverload<>(&QWidget::update));
+    } else {
+        m_still = QImage(resourcePath()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+}
+
+QString EmoticonImage::resourcePath() const
+{
+    return QStringLiteral(":/emoticons/%1.%2").arg(objectName(), m_animated ? QStringLiteral("gif") : QStringLiteral("png"));
+}
+
+QRect EmoticonImage::pictureRect() const
+{
+    return m_withMargins ? rect().adjusted(3, 3, -3, -3) : rect();
+}
+
+void EmoticonImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_animated) {
+        if (m_gif.frameCount() > 0)
+            painter.drawImage(pictureRect(), m_gif.currentFrame());
+    } else {
+        painter.drawImage(pictureRect(), m_still);
+    }
+}
+
+void EmoticonImage::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (m_animated) {
+        m_gif.start();
+    } else {
+        m_withMargins = true;
+        update();
+    }
+}
+
+void EmoticonImage::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (m_animated) {
+        m_gif.stop();
+    } else {
+        m_withMargins = false;
+        update();
+    }
+}
+
+void EmoticonImage::hideEvent(QHideEvent *event)
+{
+    // The chooser hides under the mouse when a picture is chosen, and no
+    // leave follows: nothing should go on playing out of sight.
+    QWidget::hideEvent(event);
+    m_gif.stop();
+    m_withMargins = false;
+}
+
+void EmoticonImage::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void EmoticonImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}

@@ -1,0 +1,300 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "classroom/bq_frm.h"
+#include "classroom/bqshow_frm.h"
+#include "classroom/emoticonimage.h"
+#include "classroom/tzd_frm.h"
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A stand-in for the desktop with a pattern that no window of the program
+// has: each pixel's colour tells where it is.
+QRgb patternAt(int x, int y)
+{
+    return qRgb(x % 200 + 40, y % 200 + 40, 170);
+}
+
+class Backdrop : public QWidget
+{
+public:
+    Backdrop()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setGeometry(0, 0, 1920, 1060);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QImage image(size(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = patternAt(x, y);
+        }
+        QPainter(this).drawImage(0, 0, image);
+    }
+};
+
+bool close(QRgb a, QRgb b, int tolerance = 24)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < tolerance;
+}
+
+// Share of the points of `area` (on a grid of `step`) where the screen shows
+// what `expected` says.
+template <typename Expected>
+double share(const QImage &screen, const QRegion &area, int step, Expected expected)
+{
+    int inside = 0;
+    int matching = 0;
+    const QRect box = area.boundingRect() & screen.rect();
+    for (int y = box.top(); y <= box.bottom(); y += step) {
+        for (int x = box.left(); x <= box.right(); x += step) {
+            if (!area.contains(QPoint(x, y)))
+                continue;
+            ++inside;
+            if (close(screen.pixel(x, y), expected(x, y)))
+                ++matching;
+        }
+    }
+    return inside ? double(matching) / inside : 0.0;
+}
+
+} // namespace
+
+// The searchlight and the emoticon display on a real X server with a window
+// manager and no compositing manager, checked by screenshots and clicks.
+class TestClassroomGui : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<Backdrop> m_backdrop;
+
+    static void xdotool(const QStringList &arguments)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+    }
+
+    static void moveMouse(QPoint to)
+    {
+        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+    }
+
+    static QImage screenshot(const char *name)
+    {
+        const QImage screen = Platform::instance().grabScreen().convertToFormat(QImage::Format_RGB32);
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-%1.png").arg(QLatin1String(name))));
+        return screen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{Platform::instance(), *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_backdrop = std::make_unique<Backdrop>();
+        m_backdrop->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_backdrop.get()));
+        Main_Frm->show();
+        QTest::qWait(300);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        m_backdrop.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void searchlight()
+    {
+        QPushButton beneath(QStringLiteral("按钮"));
+        beneath.setGeometry(880, 480, 140, 140);
+        int clicks = 0;
+        connect(&beneath, &QPushButton::clicked, [&] { ++clicks; });
+        beneath.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+
+        shaperound = true;
+        moveMouse(QPoint(800, 400));
+        Main_Frm->PM_tzdClick();
+        QVERIFY(QTest::qWaitForWindowExposed(tzd_frm));
+        QTRY_COMPARE(tzd_frm->Shape1().topLeft(), QPoint(800, 400));
+        QTest::qWait(400);
+        QImage screen = screenshot("searchlight-round");
+
+        // Inside the circle the desktop (here the pattern and the button);
+        // everywhere else black, the pointer's own corner included.
+        const QRegion hole = tzd_frm->hole();
+        const QRegion patternPart = hole - QRegion(beneath.frameGeometry());
+        QVERIFY2(share(screen, patternPart, 3, patternAt) > 0.99, "the hole does not show the desktop");
+        const QRegion black = QRegion(0, 0, 1920, 1080) - hole.boundingRect().adjusted(-2, -2, 2, 2);
+        QVERIFY2(share(screen, black, 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999, "not black around the hole");
+        QVERIFY(close(screen.pixel(801, 401), qRgb(0, 0, 0)));
+
+        // A click inside the hole reaches the button beneath. The hole is
+        // held still, as it is for the moment between a move and the next
+        // tick.
+        tzd_frm->Timer1.stop();
+        moveMouse(QPoint(950, 550));
+        xdotool({"click", "1"});
+        QTRY_COMPARE(clicks, 1);
+        QVERIFY(tzd_frm->isVisible());
+        tzd_frm->Timer1.start();
+
+        // A click at the pointer lands on the shape and switches to the band,
+        // whose top edge follows the mouse.
+        moveMouse(QPoint(600, 300));
+        QTRY_COMPARE(tzd_frm->Shape1().topLeft(), QPoint(600, 300));
+        xdotool({"click", "1"});
+        QTRY_VERIFY(!shaperound);
+        QTRY_COMPARE(tzd_frm->Shape2().top(), 300);
+        QTest::qWait(300);
+        screen = screenshot("searchlight-band");
+        const QRect band = tzd_frm->hole().boundingRect();
+        QCOMPARE(band, QRect(3, 303, 1914, 211));
+        QVERIFY2(share(screen, QRegion(band) - QRegion(beneath.frameGeometry()), 7, patternAt) > 0.99,
+                 "the band does not show the desktop");
+        QVERIFY2(share(screen, QRegion(0, 0, 1920, 299), 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999,
+                 "not black above the band");
+        QCOMPARE(clicks, 1);
+
+        // Escape from the keyboard ends it.
+        xdotool({"key", "Escape"});
+        QTRY_VERIFY(!tzd_frm->isVisible());
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        shaperound = true;
+
+    }
+
+    void emoticonPng()
+    {
+        moveMouse(QPoint(900, 500));
+        Main_Frm->PM_bqClick();
+        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
+        // First showing: the chooser's corner at the mouse.
+        QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(900, 500));
+        moveMouse(QPoint(950, 550));
+        QTest::qWait(300);
+        screenshot("chooser");
+        bq_frm->picture(QStringLiteral("png_img2"))->clicked();
+        bqshow_Frm->Timer1.stop(); // hold it in the middle for the screenshot
+        QVERIFY(QTest::qWaitForWindowExposed(bqshow_Frm));
+        QTest::qWait(400);
+        QCOMPARE(bqshow_Frm->geometry(), QRect(704, 284, 512, 512));
+        const QImage screen = screenshot("emoticon-png");
+
+        const QImage picture = QImage(QStringLiteral(":/emoticons/png_img2.png")).convertToFormat(QImage::Format_ARGB32);
+        QRegion opaque;
+        QRegion clear;
+        for (int y = 0; y < picture.height(); y += 4) {
+            for (int x = 0; x < picture.width(); x += 4) {
+                const int alpha = qAlpha(picture.pixel(x, y));
+                if (alpha == 255)
+                    opaque += QRect(704 + x, 284 + y, 1, 1);
+                else if (alpha == 0)
+                    clear += QRect(704 + x, 284 + y, 1, 1);
+            }
+        }
+        QVERIFY(!clear.isEmpty());
+        QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.98,
+                 "the picture is not in the middle of the screen");
+        QVERIFY2(share(screen, clear, 1, patternAt) > 0.99, "the transparent corners do not show the desktop");
+        QVERIFY(close(screen.pixel(706, 286), patternAt(706, 286)));
+
+        // Let it glide: it leaves, and the launcher comes back.
+        bqshow_Frm->c = 2;
+        bqshow_Frm->Timer1.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!bqshow_Frm->isVisible(), 5000);
+        QVERIFY(bqshow_Frm->y() < -256);
+        QVERIFY(Main_Frm->isVisible());
+
+        // The next showing opens left of and above the mouse, by the frame.
+        moveMouse(QPoint(1000, 600));
+        Main_Frm->PM_bqClick();
+        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
+        QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(750, 520));
+        bq_frm->close();
+        QVERIFY(Main_Frm->isVisible());
+    }
+
+    void emoticonGif()
+    {
+        // A still picture first, which leaves the window at its size.
+        bq_frm->show();
+        bq_frm->picture(QStringLiteral("png_img2"))->clicked();
+        bqshow_Frm->Timer1.stop();
+        bqshow_Frm->hide();
+        Main_Frm->PM_bqClick();
+        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
+        bq_frm->picture(QStringLiteral("gif_img4"))->clicked();
+        bqshow_Frm->Timer1.stop();
+        QTest::qWait(400);
+        // The window keeps the last still picture's size; the animation
+        // plays at its top left corner.
+        const QRect window = bqshow_Frm->geometry();
+        QCOMPARE(window, QRect(704, 284, 512, 512));
+        // Two frames in a row, each as the screen shows it.
+        for (int shot = 0; shot < 2; ++shot) {
+            // Pause the animation for the screenshot, then let it go on.
+            GifPlayer &gif = bqshow_Frm->gif();
+            if (shot > 0) {
+                const int before = gif.currentFrameNumber();
+                gif.start();
+                QTRY_VERIFY(gif.currentFrameNumber() != before);
+            }
+            gif.stop();
+            QTest::qWait(200);
+            const int frame = gif.currentFrameNumber();
+            const QImage screen = screenshot("emoticon-gif");
+            const QImage picture = gif.frame(frame).convertToFormat(QImage::Format_ARGB32);
+            QRegion opaque;
+            QRegion clear(window);
+            for (int y = 0; y < picture.height(); y += 3) {
+                for (int x = 0; x < picture.width(); x += 3) {
+                    if (qAlpha(picture.pixel(x, y)) == 255)
+                        opaque += QRect(704 + x, 284 + y, 1, 1);
+                }
+            }
+            clear -= QRect(window.topLeft(), picture.size());
+            QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.97,
+                     qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
+            QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
+        }
+        bqshow_Frm->close();
+    }
+};
+
+QTEST_MAIN(TestClassroomGui)
+#include "test_classroom_gui.moc"
