@@ -99,6 +99,8 @@ NameSearch findNames(const SheetCells &cells)
             result.names << text;
     }
     result.outcome = NameSearch::Found;
+    result.row = headerRow;
+    result.column = headerColumn;
     return result;
 }
 

@@ -92,7 +92,7 @@ struct NameSearch
     enum Outcome { Found, NoHeader, UnreadableCell };
     Outcome outcome = NoHeader;
     QStringList names;
-    // The cell that stopped the search, for UnreadableCell.
+    // The header cell for Found, the cell that stopped the search for UnreadableCell.
     int row = 0;
     int column = 0;
 };
