@@ -132,6 +132,18 @@ bool CompoundFile::load()
     if (!directory || directory->size() < 128)
         return false;
     m_directory = *directory;
+    // The library that decodes the cells converts every entry's name with
+    // the length given and overruns on a malformed one: refuse those here.
+    for (qsizetype entry = 0; entry + 128 <= m_directory.size(); entry += 128) {
+        const quint16 nameBytes = u16(m_directory, entry + 64);
+        const quint8 type = quint8(m_directory[entry + 66]);
+        if (nameBytes > 64 || nameBytes % 2 || (type != 0 && type != 1 && type != 2 && type != 5))
+            return false;
+        if (nameBytes > 0 && u16(m_directory, entry + nameBytes - 2) != 0)
+            return false;
+        if (entry == 0 && type != 5)
+            return false;
+    }
 
     const auto miniFat = chain(u32(m_file, 0x3C), quint64(u32(m_file, 0x40)) * quint64(m_sectorSize));
     if (miniFat) {

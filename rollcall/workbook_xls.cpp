@@ -114,7 +114,8 @@ private:
         const QByteArray local = QFile::encodeName(m_path);
         const int result = infoOnly ? freexl_open_info(local.constData(), handle.out())
                                     : freexl_open(local.constData(), handle.out());
-        if (result != FREEXL_OK)
+        // On some damaged files the library reports success without a handle.
+        if (result != FREEXL_OK || !handle.get())
             throw damaged(m_name, QStringLiteral("错误代码 %1").arg(result));
         unsigned int password = 0;
         if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK

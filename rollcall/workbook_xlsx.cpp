@@ -16,7 +16,7 @@ namespace {
 // archive built to fill the memory.
 constexpr qsizetype kMaxSharedChars = qsizetype(16) << 20;
 // A sheet of 300 rows is far smaller than this once unpacked.
-constexpr qint64 kMaxPartChars = qint64(256) << 20;
+constexpr qint64 kMaxPartBytes = qint64(64) << 20;
 
 // "B12" gives row 12, column 2; nothing when the reference is no cell.
 std::optional<std::pair<int, int>> parseReference(QStringView reference)
@@ -111,15 +111,32 @@ public:
     }
 
 private:
-    // Opens a part of the archive, or nothing when it is not there.
-    std::unique_ptr<QuaZipFile> part(const QString &path)
+    // The unpacked contents of a part of the archive, or nothing when it is
+    // not there. Parts are read whole, so that a damaged stream ends in an
+    // error here rather than in a reader waiting for more data.
+    std::optional<QByteArray> part(const QString &path)
     {
         if (!m_zip.setCurrentFile(path, QuaZip::csInsensitive))
-            return nullptr;
-        auto file = std::make_unique<QuaZipFile>(&m_zip);
-        if (!file->open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QuaZipFile file(&m_zip);
+        if (!file.open(QIODevice::ReadOnly))
             throw damaged(m_name, QStringLiteral("部件 %1 无法解压").arg(path));
-        return file;
+        QByteArray data;
+        char chunk[65536];
+        for (;;) {
+            const qint64 got = file.read(chunk, sizeof chunk);
+            if (got < 0 || file.getZipError() != UNZ_OK)
+                throw damaged(m_name, QStringLiteral("部件 %1 无法解压").arg(path));
+            if (got == 0)
+                break;
+            if (data.size() + got > kMaxPartBytes)
+                throw damaged(m_name, QStringLiteral("部件 %1 过大").arg(path));
+            data.append(chunk, got);
+        }
+        file.close();
+        if (file.getZipError() != UNZ_OK)
+            throw damaged(m_name, QStringLiteral("部件 %1 校验失败").arg(path));
+        return data;
     }
 
     void checkXml(const QXmlStreamReader &xml, const QString &path)
@@ -136,10 +153,10 @@ private:
         const QString folder = folderOf(owner);
         const QString path = folder + QStringLiteral("_rels/") + owner.mid(folder.size()) + QStringLiteral(".rels");
         QHash<QString, QString> targets;
-        auto file = part(path);
+        const auto file = part(path);
         if (!file)
             return targets;
-        QXmlStreamReader xml(file.get());
+        QXmlStreamReader xml(*file);
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
@@ -164,10 +181,10 @@ private:
         // The root relationships name the workbook part; old writers may leave them out.
         m_workbookPart = document.isEmpty() ? QStringLiteral("xl/workbook.xml") : document;
         const QHash<QString, QString> targets = relationships(m_workbookPart, &m_sharedPart);
-        auto file = part(m_workbookPart);
+        const auto file = part(m_workbookPart);
         if (!file)
             throw damaged(m_name, QStringLiteral("缺少工作簿部件"));
-        QXmlStreamReader xml(file.get());
+        QXmlStreamReader xml(*file);
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
@@ -191,10 +208,10 @@ private:
         m_sharedLoaded = true;
         if (m_sharedPart.isEmpty())
             m_sharedPart = QStringLiteral("xl/sharedStrings.xml");
-        auto file = part(m_sharedPart);
+        const auto file = part(m_sharedPart);
         if (!file)
             return;
-        QXmlStreamReader xml(file.get());
+        QXmlStreamReader xml(*file);
         qsizetype total = 0;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -214,18 +231,16 @@ private:
     void walkCells(int index, Visit visit)
     {
         const QString path = m_sheetParts.at(index);
-        auto file = part(path);
+        const auto file = part(path);
         if (!file)
             throw damaged(m_name, QStringLiteral("工作表“%1”的部件 %2 不存在").arg(m_sheets.at(index).name, path));
-        QXmlStreamReader xml(file.get());
+        QXmlStreamReader xml(*file);
         int row = 0;
         int column = 0;
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement())
                 continue;
-            if (xml.characterOffset() > kMaxPartChars)
-                throw damaged(m_name, QStringLiteral("工作表“%1”过大").arg(m_sheets.at(index).name));
             if (xml.name() == QLatin1String("row")) {
                 bool ok = false;
                 const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
