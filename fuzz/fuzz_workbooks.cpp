@@ -8,6 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt's warnings about damaged input (a zip seeking past its end) would
+// only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
