@@ -1,10 +1,16 @@
+#include "rollcall/isolated.h"
 #include "rollcall/workbook.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -96,6 +102,8 @@ private slots:
         QTest::newRow("rich-text.xlsx") << "rich-text.xlsx" << QString() << "names 张三|李四|王五";
         QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx" << QString() << "error";
         QTest::newRow("no such file") << "none.xls" << QString() << "error";
+        // Found by fuzzing: a file on which libfreexl overruns a buffer.
+        QTest::newRow("fuzz-directory-name.xls") << "fuzz-directory-name.xls" << QString() << "error";
     }
 
     void fixtures()
@@ -264,6 +272,31 @@ private slots:
         else
             actual = cellAddress(found.row, found.column) + u' ' + found.names.join(u'|');
         QCOMPARE(actual, expected);
+    }
+
+    // The library runs in a child process: a crash or a hang there is an
+    // unreadable file, not the end of the program.
+    void isolatedChild()
+    {
+        QCOMPARE(runIsolated([] { return QByteArray("名单", -1); }), std::optional<QByteArray>(QByteArray("名单", -1)));
+        QCOMPARE(runIsolated([] { return QByteArray(200000, 'x'); })->size(), 200000);
+        // As the address checker ends a child, and as a signal does.
+        QCOMPARE(runIsolated([]() -> QByteArray { ::_exit(1); }), std::nullopt);
+        QCOMPARE(runIsolated([]() -> QByteArray { ::raise(SIGKILL); return "x"; }), std::nullopt);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runIsolated([]() -> QByteArray { for (;;) QThread::sleep(1); }, 300), std::nullopt);
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // Found by fuzzing: libfreexl overruns a heap buffer on this file when
+    // it loads the cells. What it returns then is undefined; this process
+    // must come through.
+    void fuzzFoundFileDoesNotCrash()
+    {
+        const QString path = fixture(QStringLiteral("fuzz-freexl-overflow.xls"));
+        for (const QString &sheet : {QStringLiteral("一班"), QStringLiteral("二班")})
+            QVERIFY(!outcome(path, sheet).isEmpty());
     }
 
     void cellAddresses()
