@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -82,10 +83,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 QString defaultChooser(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("导入名单"), QString(),
-                                        QStringLiteral("excel文件 (*.xls *.xlsx *.csv);;"
-                                                       "Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx);;"
-                                                       "CSV 文件 (*.csv)"));
+    QFileDialog dialog(parent, QStringLiteral("导入名单"), QString(),
+                       QStringLiteral("excel文件 (*.xls *.xlsx *.csv);;Excel 97-2003 工作簿 (*.xls);;"
+                                      "Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog speaks English unless told otherwise.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
 }
 
 } // namespace
@@ -107,7 +115,10 @@ Tname_Frm::Tname_Frm(Services &services)
     ADOQuery1 = new NameList(services.db, this);
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(rect());
+    // The pages fill the window, also when the user makes it larger.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
     buildListPage();
     buildSheetPage();
     connect(ADOQuery1, &NameList::currentChanged, this, [this] { syncGrid(); });
@@ -401,6 +412,7 @@ void Tname_Frm::importWorkbook(const QString &path)
     }
     workbook.reset();
     Label2->setText(path);
+    Label2->setToolTip(path);
     if (usable > 1)
         showPage(TabSheet2);
     else if (usable == 0)
@@ -465,7 +477,7 @@ void Tname_Frm::NameZuToAccess(const QString &sheet)
             throw WorkbookError(QStringLiteral("文件“%1”中找不到工作表“%2”。").arg(path, sheet));
         const NameSearch found = findNames(workbook->readSheet(index));
         if (found.outcome == NameSearch::UnreadableCell)
-            throw WorkbookError(QStringLiteral("无法读取文件“%1”中工作表“%2”的单元格 %3（可能是带格式的文字）。")
+            throw WorkbookError(QStringLiteral("无法读取文件“%1”中工作表“%2”的单元格 %3（可能是带格式的文字：请清除该单元格的格式后重新保存）。")
                                     .arg(path, sheet, cellAddress(found.row, found.column)));
         if (found.outcome == NameSearch::NoHeader) {
             showMessage(this, QStringLiteral("工作表“%1”的前5行、前10列中没有“姓名”表头，名单没有改变。").arg(sheet));
