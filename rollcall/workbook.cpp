@@ -14,6 +14,8 @@ void SheetCells::extend(int row, int column)
 void SheetCells::setText(int row, int column, const QString &text)
 {
     extend(row, column);
+    if (column > kMaxKeptColumns)
+        return;
     m_unreadable.remove(key(row, column));
     if (text.isEmpty())
         m_cells.remove(key(row, column));
@@ -24,6 +26,8 @@ void SheetCells::setText(int row, int column, const QString &text)
 void SheetCells::setUnreadable(int row, int column)
 {
     extend(row, column);
+    if (column > kMaxKeptColumns)
+        return;
     m_cells.remove(key(row, column));
     m_unreadable.insert(key(row, column), true);
 }

@@ -23,6 +23,11 @@ private:
 // workbook. Readers may stop counting rows once a sheet is past it.
 constexpr int kMaxSheetRows = 300;
 
+// Cells beyond this column count for the used range but are not kept: the
+// import never looks past column 10, and a row of a million cells would
+// only fill the memory.
+constexpr int kMaxKeptColumns = 256;
+
 // One worksheet as the import first sees it: its name and the row and
 // column (1-based) of the last cell of its used range; 0, 0 when empty.
 struct SheetInfo
