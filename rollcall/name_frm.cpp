@@ -250,20 +250,24 @@ void Tname_Frm::syncGrid()
     if (m_syncing)
         return;
     m_syncing = true;
-    const bool hadFocus = DBGrid1->hasFocus() || (cellEditor() && cellEditor()->hasFocus());
-    if (m_editorAt.isValid())
-        DBGrid1->closePersistentEditor(m_editorAt);
-    m_editorAt = QPersistentModelIndex();
-    if (ADOQuery1->count() > 0) {
-        const QModelIndex current = ADOQuery1->index(ADOQuery1->current(), 0);
-        DBGrid1->setCurrentIndex(current);
-        DBGrid1->openPersistentEditor(current);
-        m_editorAt = current;
-        if (QLineEdit *editor = cellEditor()) {
-            editor->installEventFilter(this);
-            connect(editor, &QLineEdit::textEdited, ADOQuery1, &NameList::setEditText);
-            if (hadFocus)
-                editor->setFocus();
+    const int row = ADOQuery1->count() > 0 ? ADOQuery1->current() : -1;
+    // The editor stays while its row stays current, so that no keystroke is lost.
+    if (!m_editorAt.isValid() || m_editorAt.row() != row || !cellEditor()) {
+        const bool hadFocus = DBGrid1->hasFocus() || (cellEditor() && cellEditor()->hasFocus());
+        if (m_editorAt.isValid())
+            DBGrid1->closePersistentEditor(m_editorAt);
+        m_editorAt = QPersistentModelIndex();
+        if (row >= 0) {
+            const QModelIndex current = ADOQuery1->index(row, 0);
+            DBGrid1->setCurrentIndex(current);
+            DBGrid1->openPersistentEditor(current);
+            m_editorAt = current;
+            if (QLineEdit *editor = cellEditor()) {
+                editor->installEventFilter(this);
+                connect(editor, &QLineEdit::textEdited, ADOQuery1, &NameList::setEditText);
+                if (hadFocus)
+                    editor->setFocus();
+            }
         }
     }
     m_syncing = false;
