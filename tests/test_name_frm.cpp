@@ -281,7 +281,15 @@ private slots:
             row("header-row6", {}, kept, "工作表“名单”的前5行、前10列中没有“姓名”表头，名单没有改变。");
             row("header-col11", {}, kept, "工作表“名单”的前5行、前10列中没有“姓名”表头，名单没有改变。");
             row("damaged", {}, kept, "无法读取文件“{path}”：文件已损坏或不是 Excel 工作簿");
+            row("special", {},
+                {QStringLiteral("O'Brien"), QStringLiteral("\"引号\""), QStringLiteral("张三;李四"),
+                 QStringLiteral("'); delete from name; --"), QStringLiteral("Tom & Jerry"), QStringLiteral("<b>王五</b>"),
+                 QStringLiteral("超长的姓名测试").repeated(15).left(100)},
+                {});
         }
+        const QStringList csvNames{QStringLiteral("张三"), QStringLiteral("李,四"), QStringLiteral(" 王五 ")};
+        QTest::newRow("names-utf8.csv") << "names-utf8.csv" << QString() << csvNames << QString();
+        QTest::newRow("names-gbk.csv") << "names-gbk.csv" << QString() << csvNames << QString();
         QTest::newRow("rich-text.xls") << "rich-text.xls" << QString() << kept
                                        << "无法读取文件“{path}”中工作表“名单”的单元格 A3";
         QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx" << QString() << kept << "无法读取文件“{path}”";
