@@ -304,6 +304,12 @@ bool Tname_Frm::eventFilter(QObject *watched, QEvent *event)
             DBGrid1KeyPress(QChar(u'\r'));
             return true;
         }
+        // Escape takes back what was typed into the row, as grids do.
+        if (key->key() == Qt::Key_Escape) {
+            ADOQuery1->cancel();
+            syncGrid();
+            return true;
+        }
         if (!key->text().isEmpty() && key->text().at(0).isPrint())
             DBGrid1KeyPress(key->text().at(0));
     }

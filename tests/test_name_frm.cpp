@@ -173,6 +173,13 @@ private slots:
         enter();
         QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
         QCOMPARE(name_Frm->ADOQuery1->current(), 1);
+
+        // Escape takes the typing back; moving on then writes nothing.
+        type(QStringLiteral("王"));
+        QTest::keyClick(name_Frm->cellEditor(), Qt::Key_Escape);
+        QCOMPARE(name_Frm->cellEditor()->text(), QStringLiteral("李四"));
+        name_Frm->ADOQuery1->moveTo(0);
+        QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
     }
 
     // A refused commit says so and keeps the row in edit with its text.
