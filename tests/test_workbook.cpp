@@ -1,0 +1,312 @@
+#include "rollcall/isolated.h"
+#include "rollcall/workbook.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+// The workbook readers and the name search on workbooks written by a real
+// spreadsheet program (tests/fixtures/workbooks, made by tools/make-workbooks).
+class TestWorkbook : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString fixture(const QString &name)
+    {
+        return QStringLiteral(KETANG_SOURCE_DIR "/tests/fixtures/workbooks/") + name;
+    }
+
+    // What the import makes of a workbook, in one line: "error", "too long",
+    // "no usable sheet", "no header", "unreadable B4" or "names a|b|c".
+    // `sheet` picks one of several usable sheets.
+    static QString outcome(const QString &path, const QString &sheet = QString())
+    {
+        try {
+            const auto workbook = openWorkbook(path);
+            QStringList usable;
+            for (const SheetInfo &info : workbook->sheets()) {
+                if (info.tooLong())
+                    return QStringLiteral("too long");
+                if (info.usable())
+                    usable << info.name;
+            }
+            if (usable.isEmpty())
+                return QStringLiteral("no usable sheet");
+            const QString chosen = sheet.isEmpty() ? usable.last() : sheet;
+            if (usable.size() > 1 && sheet.isEmpty())
+                return QStringLiteral("choose ") + usable.join(u'|');
+            const NameSearch found = findNames(workbook->readSheet(workbook->indexOf(chosen)));
+            switch (found.outcome) {
+            case NameSearch::NoHeader:
+                return QStringLiteral("no header");
+            case NameSearch::UnreadableCell:
+                return QStringLiteral("unreadable ") + cellAddress(found.row, found.column);
+            case NameSearch::Found:
+                return QStringLiteral("names ") + found.names.join(u'|');
+            }
+        } catch (const WorkbookError &error) {
+            return QStringLiteral("error");
+        }
+        return {};
+    }
+
+    static QString generated(int count)
+    {
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("学生%1").arg(i, 3, 10, QLatin1Char('0'));
+        return QStringLiteral("names ") + names.join(u'|');
+    }
+
+private slots:
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("expected");
+        const QString special = QStringLiteral("names O'Brien|\"引号\"|张三;李四|'); delete from name; --|Tom & Jerry|<b>王五</b>|")
+            + QStringLiteral("超长的姓名测试").repeated(15).left(100);
+        for (const QString ext : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+            auto row = [&](const char *base, const QString &sheet, const QString &expected) {
+                QTest::addRow("%s.%s%s%s", base, qPrintable(ext), sheet.isEmpty() ? "" : " ", qPrintable(sheet))
+                    << QStringLiteral("%1.%2").arg(QLatin1String(base), ext) << sheet << expected;
+            };
+            row("one-sheet", {}, QStringLiteral("names 王小明|李华|张思远"));
+            row("several", {}, QStringLiteral("choose 一班|二班"));
+            row("several", QStringLiteral("二班"), QStringLiteral("names 王五|赵六|孙七"));
+            row("all-empty", {}, QStringLiteral("no usable sheet"));
+            row("header-b3", {}, QStringLiteral("names 刘一鸣|陈雨涵|杨子轩"));
+            row("header-row6", {}, QStringLiteral("no header"));
+            row("header-col11", {}, QStringLiteral("no header"));
+            row("names-299", {}, generated(299));
+            row("names-300", {}, QStringLiteral("too long"));
+            row("rows-65536", {}, QStringLiteral("too long"));
+            row("blanks", {}, QStringLiteral("names  张三 |李四|  王五|赵六  "));
+            row("special", {}, special);
+            row("damaged", {}, QStringLiteral("error"));
+        }
+        // Text with formatting runs: freexl returns such a cell as empty; it
+        // must be reported, not dropped. The .xlsx reader reads the runs.
+        QTest::newRow("rich-text.xls") << "rich-text.xls" << QString() << "unreadable A3";
+        QTest::newRow("rich-text.xlsx") << "rich-text.xlsx" << QString() << "names 张三|李四|王五";
+        QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx" << QString() << "error";
+        QTest::newRow("no such file") << "none.xls" << QString() << "error";
+        // Found by fuzzing: a file on which libfreexl overruns a buffer.
+        QTest::newRow("fuzz-directory-name.xls") << "fuzz-directory-name.xls" << QString() << "error";
+    }
+
+    void fixtures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, sheet);
+        QFETCH(QString, expected);
+        QCOMPARE(outcome(fixture(file), sheet), expected);
+    }
+
+    void errorsNameTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("damaged.xls") << "damaged.xls";
+        QTest::newRow("damaged.xlsx") << "damaged.xlsx";
+        QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx";
+    }
+
+    void errorsNameTheFile()
+    {
+        QFETCH(QString, file);
+        try {
+            openWorkbook(fixture(file));
+            QFAIL("opened a damaged workbook");
+        } catch (const WorkbookError &error) {
+            QVERIFY2(error.message().contains(fixture(file)), qPrintable(error.message()));
+        }
+    }
+
+    // The used range of a long sheet: its last row is known without the cells.
+    void longSheetRange_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << "rows-65536.xls";
+        QTest::newRow("xlsx") << "rows-65536.xlsx";
+    }
+
+    void longSheetRange()
+    {
+        QFETCH(QString, file);
+        const auto workbook = openWorkbook(fixture(file));
+        QCOMPARE(workbook->sheets().size(), 1);
+        QVERIFY(workbook->sheets().first().lastRow > kMaxSheetRows);
+    }
+
+    void csv_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QString text = QStringLiteral("班级,姓名\n三班,张三\n三班,\" 李四 \"\n,\n三班,\"王,五\"\r\n三班,\"赵\"\"六\"\"\"\n");
+        const QString names = QStringLiteral("names 张三| 李四 |王,五|赵\"六\"");
+        QStringEncoder gbk("GB18030");
+        QTest::newRow("utf-8") << text.toUtf8() << names;
+        QTest::newRow("utf-8 with byte order mark") << (QByteArray("\xEF\xBB\xBF") + text.toUtf8()) << names;
+        QTest::newRow("gbk") << QByteArray(gbk.encode(text)) << names;
+        QTest::newRow("name in a quoted field across lines")
+            << QStringLiteral("姓名\n\"张\n三\"\n李四\n").toUtf8() << QStringLiteral("names 张\n三|李四");
+        QByteArray longList = "姓名\n";
+        for (int i = 0; i < 300; ++i)
+            longList += "x\n";
+        QTest::newRow("300 names") << longList << "too long";
+    }
+
+    void csv()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("名单.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(outcome(path), expected);
+    }
+
+    // What other spreadsheet programs write and ours does not: shared
+    // strings with several runs and phonetic guides, a workbook whose first
+    // sheet is not rId1, cells without a reference, an error cell.
+    void xlsxSharedStrings()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.xlsx"));
+        QuaZip zip(path);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        auto add = [&zip](const QString &name, const QByteArray &text) {
+            QuaZipFile file(&zip);
+            QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+            file.write(text);
+        };
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        add("xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"名单\" sheetId=\"1\" r:id=\"rId3\"/>"
+                               "<sheet name=\"其他\" sheetId=\"2\" r:id=\"rId1\"/></sheets></workbook>");
+        add("xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>"
+            "<Relationship Id=\"rId3\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        add("xl/sharedStrings.xml", "<sst " + ns + "><si><t>学生姓名</t></si>"
+                                    "<si><r><rPr><b/></rPr><t>李</t></r><r><t xml:space=\"preserve\">四 </t></r>"
+                                    "<rPh sb=\"0\" eb=\"1\"><t>li</t></rPh></si><si><t>&lt;王&amp;五&gt;</t></si></sst>");
+        add("xl/worksheets/sheet1.xml",
+            "<worksheet " + ns + "><sheetData>"
+            "<row r=\"2\"><c t=\"s\"><v>0</v></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c></row>"
+            "<row r=\"4\"><c r=\"A4\"><v>12345</v></c></row>"
+            "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>2</v></c><c r=\"C5\" s=\"1\"/></row>"
+            "<row r=\"6\"><c r=\"A6\" t=\"inlineStr\"><is><t>赵六</t></is></c></row>"
+            "</sheetData></worksheet>");
+        add("xl/worksheets/sheet2.xml", "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                        "</row><row r=\"2\"><c r=\"A2\" t=\"e\"><v>#N/A</v></c></row></sheetData></worksheet>");
+        zip.close();
+
+        const auto workbook = openWorkbook(path);
+        QCOMPARE(workbook->sheets().size(), 2);
+        QCOMPARE(workbook->sheets().at(0).name, QStringLiteral("名单"));
+        QCOMPARE(workbook->sheets().at(0).lastRow, 6);
+        QCOMPARE(workbook->sheets().at(0).lastColumn, 3);
+        const NameSearch found = findNames(workbook->readSheet(0));
+        QCOMPARE(found.outcome, NameSearch::Found);
+        QCOMPARE(found.names, (QStringList{QStringLiteral("李四 "), QStringLiteral("12345"), QStringLiteral("<王&五>"),
+                                           QStringLiteral("赵六")}));
+        const NameSearch error = findNames(workbook->readSheet(1));
+        QCOMPARE(error.outcome, NameSearch::UnreadableCell);
+        QCOMPARE(cellAddress(error.row, error.column), QStringLiteral("A2"));
+    }
+
+    void findNamesRules_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // "B3=text", "C4=!" for unreadable
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("rows first: J1 wins over A2") << QStringList{"J1=姓名", "A2=姓名", "J2=甲", "A3=乙"} << "J1 甲";
+        QTest::newRow("header contains 姓名") << QStringList{"E5=学生姓名(必填)", "E6=甲"} << "E5 甲";
+        QTest::newRow("K1 is outside") << QStringList{"K1=姓名", "K2=甲"} << "none";
+        QTest::newRow("A6 is outside") << QStringList{"A6=姓名", "A7=甲"} << "none";
+        QTest::newRow("only blanks and controls skipped, ideographic space kept")
+            << QStringList{"A1=姓名", "A2= \t", QStringLiteral("A3=\u3000"), "A4=甲"} << QStringLiteral("A1 \u3000|甲");
+        QTest::newRow("unreadable cell before the header") << QStringList{"C1=!", "D1=姓名"} << "unreadable C1";
+        QTest::newRow("unreadable cell beside the header is harmless") << QStringList{"A1=姓名", "B1=!", "A2=甲"} << "A1 甲";
+        QTest::newRow("unreadable name") << QStringList{"A1=姓名", "A2=甲", "A3=!", "A4=乙"} << "unreadable A3";
+        QTest::newRow("header without names") << QStringList{"B2=姓名", "A5=x"} << "B2 ";
+    }
+
+    void findNamesRules()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, expected);
+        SheetCells sheet;
+        for (const QString &cell : cells) {
+            const QString ref = cell.section(u'=', 0, 0);
+            const int row = ref.mid(1).toInt();
+            const int column = ref.at(0).unicode() - u'A' + 1;
+            const QString text = cell.section(u'=', 1);
+            if (text == QLatin1String("!"))
+                sheet.setUnreadable(row, column);
+            else
+                sheet.setText(row, column, text);
+        }
+        const NameSearch found = findNames(sheet);
+        QString actual;
+        if (found.outcome == NameSearch::NoHeader)
+            actual = QStringLiteral("none");
+        else if (found.outcome == NameSearch::UnreadableCell)
+            actual = QStringLiteral("unreadable ") + cellAddress(found.row, found.column);
+        else
+            actual = cellAddress(found.row, found.column) + u' ' + found.names.join(u'|');
+        QCOMPARE(actual, expected);
+    }
+
+    // The library runs in a child process: a crash or a hang there is an
+    // unreadable file, not the end of the program.
+    void isolatedChild()
+    {
+        QCOMPARE(runIsolated([] { return QByteArray("名单", -1); }), std::optional<QByteArray>(QByteArray("名单", -1)));
+        QCOMPARE(runIsolated([] { return QByteArray(200000, 'x'); })->size(), 200000);
+        // As the address checker ends a child, and as a signal does.
+        QCOMPARE(runIsolated([]() -> QByteArray { ::_exit(1); }), std::nullopt);
+        QCOMPARE(runIsolated([]() -> QByteArray { ::raise(SIGKILL); return "x"; }), std::nullopt);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runIsolated([]() -> QByteArray { for (;;) QThread::sleep(1); }, 300), std::nullopt);
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // Found by fuzzing: libfreexl overruns a heap buffer on this file when
+    // it loads the cells. What it returns then is undefined; this process
+    // must come through.
+    void fuzzFoundFileDoesNotCrash()
+    {
+        const QString path = fixture(QStringLiteral("fuzz-freexl-overflow.xls"));
+        for (const QString &sheet : {QStringLiteral("一班"), QStringLiteral("二班")})
+            QVERIFY(!outcome(path, sheet).isEmpty());
+    }
+
+    void cellAddresses()
+    {
+        QCOMPARE(cellAddress(4, 2), QStringLiteral("B4"));
+        QCOMPARE(cellAddress(1, 26), QStringLiteral("Z1"));
+        QCOMPARE(cellAddress(1, 27), QStringLiteral("AA1"));
+        QCOMPARE(cellAddress(300, 256), QStringLiteral("IV300"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkbook)
+#include "test_workbook.moc"
