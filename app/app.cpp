@@ -10,6 +10,9 @@
 #include "store/classdb.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -25,6 +28,16 @@ void preferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// Qt's own dialogs (colours, files, the buttons of message boxes) speak the
+// teacher's language whatever the desktop's locale; without the catalogue
+// they stay in English.
+void installQtChinese(QApplication &app, QTranslator &translator)
+{
+    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
 } // namespace
 
 int runKetang(int argc, char **argv)
@@ -38,6 +51,8 @@ int runKetang(int argc, char **argv)
     app.setApplicationName(QStringLiteral("ketang"));
     // Tools hide and show their windows; none of them ends the program.
     app.setQuitOnLastWindowClosed(false);
+    QTranslator qtChinese;
+    installQtChinese(app, qtChinese);
 
     ClassDb db;
     SpeechService voice;

@@ -7,7 +7,7 @@ RUN_PACKAGES=(
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
     speech-dispatcher speech-dispatcher-espeak-ng
     libfreexl-dev libquazip1-qt6-dev libxcb1-dev
-    fonts-wqy-microhei fonts-noto-cjk
+    fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
 )
 
 TEST_PACKAGES=(
