@@ -63,6 +63,8 @@ Tdj_Frm::Tdj_Frm(Services &services)
     AnyShape1 = new TAnyShape(this);
     AnyShape1->setObjectName(QStringLiteral("AnyShape1"));
     AnyShape1->setImage(leaf.toImage());
+    // Cut before the first showing too, so that the black never flashes up.
+    AnyShape1->ShowImage();
 
     Timer1.setInterval(1000);
     Timer2.setInterval(10);
@@ -139,7 +141,6 @@ void Tdj_Frm::Timer1Timer()
 
 void Tdj_Frm::Timer2Timer()
 {
-    const QString alarm = DataFolder::soundFile(kAlarmSound);
     if (const std::optional<int> next = nextDropTop(m_dropTop, screenSize().height())) {
         m_dropTop = *next;
         place(QPoint(x(), m_dropTop));
@@ -148,7 +149,9 @@ void Tdj_Frm::Timer2Timer()
     // The fall ends before the alarm: timers keep running while it plays. A
     // missing or broken sound file is skipped, and the clock still closes.
     Timer2.stop();
-    playAndWait(m_services.sound, alarm);
+    const QString alarm = DataFolder::soundFile(kAlarmSound);
+    if (!alarm.isEmpty())
+        playAndWait(m_services.sound, alarm);
     close();
 }
 

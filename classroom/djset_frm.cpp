@@ -33,8 +33,11 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor)
+        if (editor) {
             editor->installEventFilter(m_filter);
+            // An input method would hand over text without key presses.
+            editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+        }
         return editor;
     }
 

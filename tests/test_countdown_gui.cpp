@@ -91,7 +91,23 @@ private slots:
         QVERIFY2(leafShown > 0.98 * leafPixels, qPrintable(QStringLiteral("leaf %1 of %2").arg(leafShown).arg(leafPixels)));
         QVERIFY2(desktopShown == keyPixels, qPrintable(QStringLiteral("desktop %1 of %2").arg(desktopShown).arg(keyPixels)));
 
+        // The fall moves the real window down the screen.
+        dj_Frm->ttCount = 1;
+        dj_Frm->Timer1Timer();
+        QTest::qWait(1000);
+        const int fallen = dj_Frm->pos().y();
+        QVERIFY2(fallen > home.y() + 150, qPrintable(QString::number(fallen)));
+        const QImage falling = x11::screenshot();
+        const QPoint probe = home + QPoint(40, 65); // inside the leaf, left of the time
+        auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
+        QVERIFY2(green(falling.pixel(probe + QPoint(0, fallen - home.y()))), "no leaf where it has fallen to");
+        QCOMPARE(falling.pixel(probe), desktop.pixel(probe));
+        QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 10000);
+
         // A real right press on the leaf closes the clock.
+        Main_Frm->MyClick2(&preset);
+        QTRY_COMPARE(dj_Frm->pos(), home);
+        QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});
         QTRY_VERIFY(!dj_Frm->isVisible());
         QVERIFY(boxes.texts.isEmpty());
