@@ -151,6 +151,8 @@ void Tdjset_Frm::AddBtnClick()
     } catch (const DbError &) {
         showMessage(this, QStringLiteral("不能大于59分钟"));
     }
+    // Back to the grid, so that the new row can be typed into at once.
+    DBGrid1->setFocus();
 }
 
 void Tdjset_Frm::SaveBtnClick()
