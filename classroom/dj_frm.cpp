@@ -146,13 +146,14 @@ void Tdj_Frm::Timer2Timer()
         place(QPoint(x(), m_dropTop));
         return;
     }
-    // The fall ends before the alarm: timers keep running while it plays. A
-    // missing or broken sound file is skipped, and the clock still closes.
-    Timer2.stop();
+    // The clock closes before the chime rather than after it: timers keep
+    // running while the chime plays, and a window manager may hold a strip
+    // of the leaf at the bottom edge. A missing or broken sound file is
+    // skipped; the clock is closed all the same.
+    close();
     const QString alarm = DataFolder::soundFile(kAlarmSound);
     if (!alarm.isEmpty())
         playAndWait(m_services.sound, alarm);
-    close();
 }
 
 void Tdj_Frm::Image1DblClick()

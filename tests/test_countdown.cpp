@@ -324,7 +324,11 @@ private slots:
         }
         QVERIFY(dj_Frm->isVisible());
         QVERIFY(m_sound.played.isEmpty());
+        QElapsedTimer wait;
+        wait.start();
         dj_Frm->Timer2Timer();
+        // The program waits for the 60 ms chime, and only for a chime.
+        QCOMPARE(wait.elapsed() >= 60, played);
         QVERIFY(!dj_Frm->isVisible());
         QVERIFY(!dj_Frm->Timer2.isActive());
         QVERIFY(!dj_Frm->Timer1.isActive());
@@ -336,10 +340,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         choose(QStringLiteral("0分1秒"));
-        // One second of counting, the fall and the 60 ms alarm.
+        // One second of counting, then the fall.
         QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 15000);
-        QCOMPARE(m_sound.played.size(), 1);
-        QVERIFY(clock.elapsed() >= 1000 + 60);
+        QTRY_COMPARE(m_sound.played.size(), 1);
+        QVERIFY(clock.elapsed() >= 1000 + (screenSize().height() - 50) / kDropStep * 10);
     }
 
     void dragSnapsToLeftAndTop_data()
