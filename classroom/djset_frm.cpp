@@ -208,7 +208,7 @@ void Tdjset_Frm::enterPressed()
     try {
         myadoquery->next();
     } catch (const DbError &error) {
-        showError(this, error.message());
+        reportRefusedRow(error);
     }
     followCurrentRow(myadoquery->current());
 }
@@ -222,8 +222,13 @@ void Tdjset_Frm::gridRowChosen(int row)
     } catch (const DbError &error) {
         // The refused row stays current, as it was typed.
         QMetaObject::invokeMethod(this, [this] { followCurrentRow(myadoquery->current()); }, Qt::QueuedConnection);
-        showError(this, error.message());
+        reportRefusedRow(error);
     }
+}
+
+void Tdjset_Frm::reportRefusedRow(const DbError &error)
+{
+    showError(this, QStringLiteral("这一行没有保存：分钟不能大于59，分和秒都不能为空，且必须是整数。\n\n%1").arg(error.message()));
 }
 
 void Tdjset_Frm::followCurrentRow(int row)

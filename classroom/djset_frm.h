@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class DbError;
 class PresetDataSet;
 class QPushButton;
 class QTableView;
@@ -40,6 +41,8 @@ private:
     void followCurrentRow(int row);
     void enterPressed();
     void confirmDelete();
+    // A row stored on the way to another row and refused by the database.
+    void reportRefusedRow(const DbError &error);
 
     Services &m_services;
     bool m_placed = false;

@@ -544,6 +544,7 @@ private slots:
         QStringList &boxes = m_boxes->texts;
         djset_Frm->DBGrid1->setCurrentIndex(presets->index(1, 0));
         QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().startsWith(QStringLiteral("这一行没有保存")));
         QTRY_COMPARE(djset_Frm->DBGrid1->currentIndex().row(), 0);
         QCOMPARE(presets->current(), 0);
         QCOMPARE(cell(0, 0), QStringLiteral("75"));
