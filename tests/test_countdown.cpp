@@ -456,6 +456,18 @@ private slots:
         djset_Frm->close();
     }
 
+    void saveOnAnEmptyTableIsRefused()
+    {
+        setTable({});
+        choose(QStringLiteral("自定义"));
+        djset_Frm->SaveBtnClick();
+        QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
+        m_boxes->texts.clear();
+        QCOMPARE(djset_Frm->myadoquery->state(), PresetDataSet::State::Insert);
+        djset_Frm->close();
+        QCOMPARE(tableRows(), Rows{});
+    }
+
     // A store that the database refuses: the message, the row kept as typed
     // and the table unchanged.
     void refusedStore_data()
