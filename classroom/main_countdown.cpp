@@ -1,4 +1,35 @@
 // The launcher's countdown command.
 #include "app/main_frm.h"
 
-void TMain_Frm::MyClick2(QAction *) {}
+#include "app/menucaption.h"
+#include "app/myfunction.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "classroom/countdowntime.h"
+#include "classroom/dj_frm.h"
+#include "classroom/djset_frm.h"
+#include "components/anyshape.h"
+
+#include <QAction>
+
+// Every item of the countdown submenu: a preset starts (or restarts) the
+// clock with its time; "自定义" opens the presets window.
+void TMain_Frm::MyClick2(QAction *sender)
+{
+    tCount = caption(sender).trimmed();
+    if (tCount == QStringLiteral("自定义")) {
+        djset_Frm->show();
+        return;
+    }
+    // Checked before anything moves, so that a bad caption leaves a running
+    // clock alone.
+    if (!countdownSeconds(tCount)) {
+        showError(this, QStringLiteral("“%1”不是有效的倒计时时间：分和秒都必须是整数。").arg(tCount));
+        return;
+    }
+    // Hidden first, so that showing it again restarts a running clock.
+    if (dj_Frm->isVisible())
+        dj_Frm->hide();
+    dj_Frm->show();
+    dj_Frm->AnyShape1->ShowImage();
+}

@@ -68,8 +68,13 @@ public:
 
     static AboveOwner *of(QWidget *window)
     {
-        auto *keeper = window->findChild<AboveOwner *>(QString(), Qt::FindDirectChildrenOnly);
-        return keeper ? keeper : new AboveOwner(window);
+        // Not findChild: without a meta-object of its own the keeper would
+        // match any child of the window, such as a label.
+        for (QObject *child : window->children()) {
+            if (auto *keeper = dynamic_cast<AboveOwner *>(child))
+                return keeper;
+        }
+        return new AboveOwner(window);
     }
 
     void setOwner(QWidget *owner)

@@ -1,0 +1,583 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/menucaption.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "classroom/countdowntime.h"
+#include "classroom/dj_frm.h"
+#include "classroom/djset_frm.h"
+#include "classroom/presetdataset.h"
+#include "platform/x11platform.h"
+#include "pointer/jb_frm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using Rows = QList<QPair<QVariant, QVariant>>;
+
+// The countdown command, the clock and the presets window with the whole
+// window set on the offscreen platform.
+class TestCountdown : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    StandInPlatform m_platform;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+    // Answers every message box, so that none can hold a test up.
+    std::unique_ptr<MessageBoxCatcher> m_boxes;
+
+    // A silent WAV of `ms` milliseconds (8 kHz, 8 bit, mono).
+    static void writeWav(const QString &path, int ms)
+    {
+        const quint32 bytes = quint32(8 * ms);
+        QByteArray wav("RIFF");
+        auto u32 = [&wav](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
+        auto u16 = [&wav](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+        u32(36 + bytes);
+        wav += "WAVEfmt ";
+        u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+        wav += "data";
+        u32(bytes);
+        wav += QByteArray(int(bytes), char(0x80));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(wav);
+    }
+
+    static QString voiceFile(const QString &name) { return QDir(DataFolder::soundFolder()).filePath(name); }
+
+    void setAlarm(const QByteArray &kind)
+    {
+        QDir voice(DataFolder::soundFolder());
+        for (const QString &entry : voice.entryList(QDir::Files))
+            voice.remove(entry);
+        if (kind == "wav")
+            writeWav(voiceFile(QStringLiteral("风铃.WAV")), 60);
+        else if (kind == "broken") {
+            QFile file(voiceFile(QStringLiteral("风铃.wav")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a sound at all");
+        }
+    }
+
+    static QAction *item(const QString &text)
+    {
+        auto *action = new QAction(Main_Frm);
+        setCaption(action, text);
+        return action;
+    }
+
+    static void choose(const QString &text)
+    {
+        QAction *action = item(text);
+        Main_Frm->MyClick2(action);
+        delete action;
+    }
+
+    Rows tableRows()
+    {
+        Rows rows;
+        QSqlQuery query(m_db->database());
+        query.exec(QStringLiteral("select 分, 秒 from daoji order by id"));
+        while (query.next())
+            rows.append({query.value(0), query.value(1)});
+        return rows;
+    }
+
+    void setTable(const Rows &rows)
+    {
+        QSqlQuery query(m_db->database());
+        QVERIFY(query.exec(QStringLiteral("delete from daoji")));
+        for (const auto &[minutes, seconds] : rows) {
+            query.prepare(QStringLiteral("insert into daoji (分, 秒) values (?, ?)"));
+            query.addBindValue(minutes);
+            query.addBindValue(seconds);
+            QVERIFY(query.exec());
+        }
+    }
+
+    static QStringList countdownMenu()
+    {
+        QStringList captions;
+        for (QAction *action : Main_Frm->submenu(QStringLiteral("PM_djs"))->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-") : caption(action));
+        return captions;
+    }
+
+    static QString cell(int row, int column)
+    {
+        return djset_Frm->myadoquery->index(row, column).data().toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data/voice"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void init()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->hide();
+        dj_Frm->Timer1.stop();
+        dj_Frm->Timer2.stop();
+        Main_Frm->show();
+        m_sound.played.clear();
+        m_platform.beeps = 0;
+        m_platform.leftDown = false;
+        m_boxes = std::make_unique<MessageBoxCatcher>();
+        setAlarm("wav");
+    }
+
+    void cleanup()
+    {
+        // Tests that expect a message take it out of the list.
+        QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join(QLatin1Char('|'))));
+    }
+
+    void countdownSeconds_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("seconds"); // -1: not a time
+        QTest::newRow("0分10秒") << "0分10秒" << 10;
+        QTest::newRow("1分30秒") << "1分30秒" << 90;
+        QTest::newRow("seconds beyond 59 count in full") << "0分60秒" << 60;
+        QTest::newRow("two-digit minutes read in full") << "12分5秒" << 725;
+        QTest::newRow("2分0秒") << "2分0秒" << 120;
+        QTest::newRow("fraction of a minute") << "1.5分0秒" << -1;
+        QTest::newRow("letters") << "a分3秒" << -1;
+        QTest::newRow("no seconds mark") << "3分" << -1;
+        QTest::newRow("no minutes mark") << "30秒" << -1;
+        QTest::newRow("empty seconds") << "1分秒" << -1;
+        QTest::newRow("presets item") << "自定义" << -1;
+        QTest::newRow("too big for a count") << "99999999分0秒" << -1;
+    }
+
+    void countdownSeconds()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, seconds);
+        const std::optional<int> got = ::countdownSeconds(caption);
+        QCOMPARE(got.value_or(-1), seconds);
+    }
+
+    void countdownText_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one digit each gets a zero") << 89 << "01:29";
+        QTest::newRow("zero") << 0 << "00:00";
+        QTest::newRow("minutes wrap at an hour") << 3600 + 65 << "01:05";
+        QTest::newRow("below zero shows zero") << -4 << "00:00";
+    }
+
+    void countdownText()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(::countdownText(seconds), text);
+    }
+
+    // Each caption from the menu: the count, the first and the last text, and
+    // the fall starting exactly at the last tick.
+    void ticks_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstText");
+        QTest::newRow("0分10秒") << "0分10秒" << 10 << "00:09";
+        QTest::newRow("1分30秒") << "1分30秒" << 90 << "01:29";
+        QTest::newRow("0分60秒") << "0分60秒" << 60 << "00:59";
+        QTest::newRow("12分5秒") << "12分5秒" << 725 << "12:04";
+    }
+
+    void ticks()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, count);
+        QFETCH(QString, firstText);
+        choose(QStringLiteral(" %1 ").arg(caption));
+        QCOMPARE(tCount, caption);
+        QVERIFY(dj_Frm->isVisible());
+        QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(dj_Frm->ttCount, count);
+        QVERIFY(dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->Timer2.isActive());
+        QVERIFY(Main_Frm->isVisible()); // the launcher stays up
+        QCOMPARE(m_platform.owners.value(JB_Frm), dj_Frm);
+
+        dj_Frm->Timer1Timer();
+        QCOMPARE(dj_Frm->Label1->text(), firstText);
+        for (int tick = 2; tick < count; ++tick)
+            dj_Frm->Timer1Timer();
+        QVERIFY(dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->Timer2.isActive());
+        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("00:01"));
+        dj_Frm->Timer1Timer();
+        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("00:00"));
+        QVERIFY(!dj_Frm->Timer1.isActive());
+        QVERIFY(dj_Frm->Timer2.isActive());
+    }
+
+    void newPresetRestartsARunningClock()
+    {
+        choose(QStringLiteral("1分30秒"));
+        dj_Frm->Timer1Timer();
+        dj_Frm->Image1MouseDown(Qt::LeftButton, QPoint(50, 50));
+        dj_Frm->Image1MouseMove(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - dj_Frm->pos());
+        QCOMPARE(dj_Frm->pos(), QPoint(700, 400));
+        choose(QStringLiteral("2分0秒"));
+        QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(dj_Frm->ttCount, 120);
+        QVERIFY(dj_Frm->Timer1.remainingTime() > 900);
+        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("01:29")); // until the next tick
+        dj_Frm->Timer1Timer();
+        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("01:59"));
+
+        // Also while the leaf falls.
+        dj_Frm->ttCount = 1;
+        dj_Frm->Timer1Timer();
+        for (int i = 0; i < 20; ++i)
+            dj_Frm->Timer2Timer();
+        choose(QStringLiteral("0分10秒"));
+        QVERIFY(!dj_Frm->Timer2.isActive());
+        QVERIFY(dj_Frm->Timer1.isActive());
+        QCOMPARE(dj_Frm->pos().y(), 50);
+    }
+
+    void captionNotATimeStartsNothing()
+    {
+        QStringList &boxes = m_boxes->texts;
+        choose(QStringLiteral("1.5分0秒"));
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().contains(QStringLiteral("1.5分0秒")));
+        QVERIFY(!dj_Frm->isVisible());
+        QVERIFY(!dj_Frm->Timer1.isActive());
+
+        // A running clock goes on untouched.
+        choose(QStringLiteral("0分10秒"));
+        dj_Frm->Timer1Timer();
+        choose(QStringLiteral("x分0秒"));
+        QTRY_COMPARE(boxes.size(), 2);
+        QVERIFY(dj_Frm->isVisible());
+        QVERIFY(dj_Frm->Timer1.isActive());
+        QCOMPARE(dj_Frm->ttCount, 9);
+        boxes.clear();
+    }
+
+    // The fall: 3 px per tick until the top reaches the screen's bottom, then
+    // the alarm (whatever became of its file) and the clock closes.
+    void dropEnds_data()
+    {
+        QTest::addColumn<QByteArray>("alarm");
+        QTest::addColumn<bool>("played");
+        QTest::newRow("alarm rings") << QByteArray("wav") << true;
+        QTest::newRow("alarm missing") << QByteArray("none") << false;
+        QTest::newRow("alarm not a sound") << QByteArray("broken") << false;
+    }
+
+    void dropEnds()
+    {
+        QFETCH(QByteArray, alarm);
+        QFETCH(bool, played);
+        setAlarm(alarm);
+        choose(QStringLiteral("0分1秒"));
+        dj_Frm->Timer1Timer();
+        QVERIFY(dj_Frm->Timer2.isActive());
+        const int height = screenSize().height();
+        const int moves = (height - 50 + kDropStep - 1) / kDropStep;
+        for (int tick = 0; tick < moves; ++tick) {
+            dj_Frm->Timer2Timer();
+            QCOMPARE(dj_Frm->pos().y(), 50 + kDropStep * (tick + 1));
+        }
+        QVERIFY(dj_Frm->isVisible());
+        QVERIFY(m_sound.played.isEmpty());
+        QElapsedTimer wait;
+        wait.start();
+        dj_Frm->Timer2Timer();
+        // The program waits for the 60 ms chime, and only for a chime.
+        QCOMPARE(wait.elapsed() >= 60, played);
+        QVERIFY(!dj_Frm->isVisible());
+        QVERIFY(!dj_Frm->Timer2.isActive());
+        QVERIFY(!dj_Frm->Timer1.isActive());
+        QCOMPARE(m_sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
+    }
+
+    void dropRunsOnItsTimer()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        choose(QStringLiteral("0分1秒"));
+        // One second of counting, then the fall.
+        QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 15000);
+        QTRY_COMPARE(m_sound.played.size(), 1);
+        QVERIFY(clock.elapsed() >= 1000 + (screenSize().height() - 50) / kDropStep * 10);
+    }
+
+    void dragSnapsToLeftAndTop_data()
+    {
+        QTest::addColumn<QPoint>("target");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("left 15 becomes 0") << QPoint(15, 300) << QPoint(0, 300);
+        QTest::newRow("left -40 becomes 0") << QPoint(-40, 300) << QPoint(0, 300);
+        QTest::newRow("left 20 stays") << QPoint(20, 300) << QPoint(20, 300);
+        QTest::newRow("top 19 becomes 0") << QPoint(400, 19) << QPoint(400, 0);
+        QTest::newRow("no snap at the right or bottom") << QPoint(900, 700) << QPoint(900, 700);
+    }
+
+    void dragSnapsToLeftAndTop()
+    {
+        QFETCH(QPoint, target);
+        QFETCH(QPoint, expected);
+        choose(QStringLiteral("1分0秒"));
+        const QPoint grip(100, 60);
+        dj_Frm->Image1MouseDown(Qt::LeftButton, grip);
+        // The mouse stays on the grip; the window catches up with it.
+        dj_Frm->Image1MouseMove(Qt::LeftButton, grip + target - dj_Frm->pos());
+        QCOMPARE(dj_Frm->pos(), expected);
+        QCOMPARE(dj_Frm->size(), QSize(339, 206));
+
+        // Without the left button down the mouse only passes over the leaf.
+        dj_Frm->Image1MouseMove(Qt::NoButton, grip + QPoint(50, 50));
+        QCOMPARE(dj_Frm->pos(), expected);
+        m_platform.leftDown = true; // held down, whatever the event says
+        dj_Frm->Image1MouseMove(Qt::NoButton, grip + QPoint(50, 50));
+        QCOMPARE(dj_Frm->pos(), snapToEdges(expected + QPoint(50, 50)));
+    }
+
+    void closingByMouse()
+    {
+        choose(QStringLiteral("1分0秒"));
+        QTest::mousePress(dj_Frm->Label1, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(dj_Frm->Label1, Qt::RightButton, {}, QPoint(20, 20));
+        QVERIFY2(dj_Frm->isVisible(), "a right press on the time text closes the clock");
+        QTest::mousePress(dj_Frm->Image1, Qt::RightButton, {}, QPoint(40, 65));
+        QVERIFY(!dj_Frm->isVisible());
+        QVERIFY(!dj_Frm->Timer1.isActive());
+
+        choose(QStringLiteral("1分0秒"));
+        QTest::mouseDClick(dj_Frm->Label1, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(!dj_Frm->isVisible());
+
+        choose(QStringLiteral("1分0秒"));
+        dj_Frm->ttCount = 1;
+        dj_Frm->Timer1Timer();
+        QTest::mouseDClick(dj_Frm->Image1, Qt::LeftButton, {}, QPoint(40, 65));
+        QVERIFY(!dj_Frm->isVisible());
+        QVERIFY(!dj_Frm->Timer2.isActive());
+        QVERIFY(m_sound.played.isEmpty()); // closed during the fall: no alarm
+    }
+
+    void leafIsCutToItsOutline()
+    {
+        choose(QStringLiteral("1分0秒"));
+        const QRegion mask = dj_Frm->mask();
+        QVERIFY(!mask.isEmpty());
+        QVERIFY(mask.contains(QPoint(40, 65)));             // the leaf
+        QVERIFY(!mask.contains(QPoint(2, 2)));              // black corner
+        QVERIFY(!mask.contains(QPoint(300, 150)));          // beyond the picture
+        QVERIFY(mask.boundingRect().width() <= 277);
+        QVERIFY(dj_Frm->Label1->geometry().intersects(mask.boundingRect()));
+        QCOMPARE(dj_Frm->Label1->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    }
+
+    // --- presets window ---
+
+    void presetsWindowOpensAndClosesAroundTheLauncher()
+    {
+        setTable({{0, 30}, {1, 0}});
+        choose(QStringLiteral("自定义"));
+        QVERIFY(djset_Frm->isVisible());
+        QVERIFY(!Main_Frm->isVisible());
+        QCOMPARE(djset_Frm->windowTitle(), QStringLiteral("倒计时自定义"));
+        QCOMPARE(djset_Frm->myadoquery->rowCount(), 2);
+        QCOMPARE(cell(1, 0), QStringLiteral("1"));
+        QCOMPARE(m_platform.owners.value(JB_Frm), djset_Frm);
+
+        djset_Frm->myadoquery->setCurrent(1);
+        djset_Frm->myadoquery->setData(djset_Frm->myadoquery->index(1, 1), QStringLiteral("15"));
+        djset_Frm->SaveBtnClick();
+        djset_Frm->AddBtnClick();
+        QCOMPARE(tableRows(), (Rows{{0, 30}, {1, 15}, {0, 0}}));
+        djset_Frm->close();
+        QVERIFY(!djset_Frm->myadoquery->isActive());
+        QVERIFY(Main_Frm->isVisible());
+        QTRY_COMPARE(countdownMenu(), (QStringList{"0分30秒", "1分15秒", "-", "自定义"}));
+    }
+
+    void closingDropsAnUnstoredChange()
+    {
+        setTable({{1, 0}});
+        choose(QStringLiteral("自定义"));
+        djset_Frm->myadoquery->setData(djset_Frm->myadoquery->index(0, 0), QStringLiteral("7"));
+        djset_Frm->close();
+        QCOMPARE(tableRows(), (Rows{{1, 0}}));
+    }
+
+    void addOnAnEmptyTableAddsOneRow()
+    {
+        setTable({});
+        choose(QStringLiteral("自定义"));
+        djset_Frm->AddBtnClick();
+        QCOMPARE(tableRows(), (Rows{{0, 0}}));
+        QCOMPARE(djset_Frm->myadoquery->rowCount(), 1);
+        djset_Frm->close();
+    }
+
+    void saveOnAnEmptyTableIsRefused()
+    {
+        setTable({});
+        choose(QStringLiteral("自定义"));
+        djset_Frm->SaveBtnClick();
+        QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
+        m_boxes->texts.clear();
+        QCOMPARE(djset_Frm->myadoquery->state(), PresetDataSet::State::Insert);
+        djset_Frm->close();
+        QCOMPARE(tableRows(), Rows{});
+    }
+
+    // A store that the database refuses: the message, the row kept as typed
+    // and the table unchanged.
+    void refusedStore_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("viaAdd");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("save: 60 minutes") << 0 << "60" << false << "不能大于59分钟,且不能为空";
+        QTest::newRow("save: empty minutes") << 0 << "" << false << "不能大于59分钟,且不能为空";
+        QTest::newRow("save: empty seconds") << 1 << "" << false << "不能大于59分钟,且不能为空";
+        QTest::newRow("save: a fraction") << 1 << "2.5" << false << "不能大于59分钟,且不能为空";
+        QTest::newRow("add: 60 minutes") << 0 << "60" << true << "不能大于59分钟";
+    }
+
+    void refusedStore()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, viaAdd);
+        QFETCH(QString, message);
+        setTable({{1, 30}, {2, 0}});
+        choose(QStringLiteral("自定义"));
+        PresetDataSet *presets = djset_Frm->myadoquery;
+        QVERIFY(presets->setData(presets->index(0, column), typed));
+        QStringList &boxes = m_boxes->texts;
+        if (viaAdd)
+            djset_Frm->AddBtnClick();
+        else
+            djset_Frm->SaveBtnClick();
+        QCOMPARE(boxes, QStringList{message});
+        QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
+        QCOMPARE(presets->rowCount(), 2);
+        QCOMPARE(presets->state(), PresetDataSet::State::Edit);
+        QCOMPARE(cell(0, column), typed);
+
+        // Put right, the row stores.
+        presets->setData(presets->index(0, column), QStringLiteral("5"));
+        djset_Frm->SaveBtnClick();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(tableRows().first(), column == 0 ? (QPair<QVariant, QVariant>{5, 30}) : (QPair<QVariant, QVariant>{1, 5}));
+        boxes.clear();
+        djset_Frm->close();
+    }
+
+    void keysInTheGrid()
+    {
+        setTable({{1, 30}, {2, 0}});
+        choose(QStringLiteral("自定义"));
+        QTableView *grid = djset_Frm->DBGrid1;
+        grid->setFocus();
+        grid->setCurrentIndex(djset_Frm->myadoquery->index(0, 0));
+
+        QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(m_platform.beeps, 1);
+        QVERIFY(!grid->findChild<QLineEdit *>()); // nothing opened, nothing typed
+        QCOMPARE(cell(0, 0), QStringLiteral("1"));
+
+        QTest::keyClick(grid, Qt::Key_7, Qt::NoModifier);
+        QCOMPARE(m_platform.beeps, 1);
+        auto *editor = grid->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Minus, Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Comma, Qt::NoModifier);
+        QCOMPARE(m_platform.beeps, 3);
+        QTest::keyClick(editor, Qt::Key_Period, Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace, Qt::NoModifier);
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+        QCOMPARE(m_platform.beeps, 3);
+
+        // Enter stores the row and moves on.
+        QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
+        QTRY_COMPARE(djset_Frm->myadoquery->current(), 1);
+        QCOMPARE(tableRows(), (Rows{{7, 30}, {2, 0}}));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        djset_Frm->close();
+    }
+
+    void refusedRowStaysWhenMovingAway()
+    {
+        setTable({{1, 30}, {2, 0}});
+        choose(QStringLiteral("自定义"));
+        PresetDataSet *presets = djset_Frm->myadoquery;
+        presets->setData(presets->index(0, 0), QStringLiteral("75"));
+        QStringList &boxes = m_boxes->texts;
+        djset_Frm->DBGrid1->setCurrentIndex(presets->index(1, 0));
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().startsWith(QStringLiteral("这一行没有保存")));
+        QTRY_COMPARE(djset_Frm->DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(presets->current(), 0);
+        QCOMPARE(cell(0, 0), QStringLiteral("75"));
+        QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
+        boxes.clear();
+        djset_Frm->close();
+    }
+
+    void deleteRow()
+    {
+        setTable({{1, 30}, {2, 0}});
+        choose(QStringLiteral("自定义"));
+        djset_Frm->DBGrid1->setCurrentIndex(djset_Frm->myadoquery->index(0, 0));
+        QTest::keyClick(djset_Frm->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});
+        m_boxes->texts.clear();
+        QCOMPARE(tableRows(), (Rows{{2, 0}}));
+        QCOMPARE(djset_Frm->myadoquery->rowCount(), 1);
+        djset_Frm->close();
+    }
+};
+
+QTEST_MAIN(TestCountdown)
+#include "test_countdown.moc"

@@ -1,0 +1,119 @@
+#include "testsupport.h"
+#include "x11support.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/menucaption.h"
+#include "app/services.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "classroom/dj_frm.h"
+#include "components/anyshape.h"
+#include "platform/platform.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The countdown leaf on a real X server with a window manager, checked by
+// screenshots: where it stands, the yellow time on it, and the desktop
+// showing where the picture's black background was cut away.
+class TestCountdownGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leafAtTheTopRight()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data/voice"));
+        ClassDb::createNew(DataFolder::database());
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{Platform::instance(), db, voice, sound};
+        MessageBoxCatcher boxes;
+        WindowSet windows(services);
+        Main_Frm->show();
+        QTest::qWait(500);
+        const QImage desktop = x11::screenshot();
+        QCOMPARE(desktop.width(), 1920);
+
+        QAction preset;
+        setCaption(&preset, QStringLiteral("0分10秒"));
+        Main_Frm->MyClick2(&preset);
+        QVERIFY(QTest::qWaitForWindowExposed(dj_Frm));
+        const QPoint home(1620, 50);
+        QTRY_COMPARE(dj_Frm->pos(), home);
+        // The first tick, one second after the showing.
+        QTRY_COMPARE_WITH_TIMEOUT(dj_Frm->Label1->text(), QStringLiteral("00:09"), 3000);
+        QTest::qWait(300);
+        const QImage screen = x11::screenshot();
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
+        QCOMPARE(dj_Frm->pos(), home);
+
+        // The yellow figures over the leaf.
+        const QRect label = dj_Frm->Label1->geometry().translated(home);
+        int yellow = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                yellow += x11::near(screen.pixel(x, y), qRgb(255, 255, 0), 40);
+        QVERIFY2(yellow > 400, qPrintable(QStringLiteral("%1 yellow pixels").arg(yellow)));
+
+        // The leaf where the picture has it; the desktop where it was black
+        // and beside the picture.
+        const QImage leaf = dj_Frm->AnyShape1->image().convertToFormat(QImage::Format_RGB32);
+        const QRgb key = leaf.pixel(0, leaf.height() - 1);
+        int leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
+        for (int y = 0; y < dj_Frm->height(); ++y) {
+            for (int x = 0; x < dj_Frm->width(); ++x) {
+                const QPoint at = home + QPoint(x, y);
+                if (!screen.rect().contains(at))
+                    continue; // the window reaches past the screen's right edge
+                const bool inPicture = x < leaf.width() && y < leaf.height();
+                if (inPicture && leaf.pixel(x, y) != key) {
+                    if (label.contains(at))
+                        continue;
+                    ++leafPixels;
+                    leafShown += x11::near(screen.pixel(at), leaf.pixel(x, y));
+                } else {
+                    ++keyPixels;
+                    desktopShown += screen.pixel(at) == desktop.pixel(at);
+                }
+            }
+        }
+        QVERIFY2(leafShown > 0.98 * leafPixels, qPrintable(QStringLiteral("leaf %1 of %2").arg(leafShown).arg(leafPixels)));
+        QVERIFY2(desktopShown == keyPixels, qPrintable(QStringLiteral("desktop %1 of %2").arg(desktopShown).arg(keyPixels)));
+
+        // The fall moves the real window down the screen.
+        dj_Frm->ttCount = 1;
+        dj_Frm->Timer1Timer();
+        QTest::qWait(1000);
+        const int fallen = dj_Frm->pos().y();
+        QVERIFY2(fallen > home.y() + 150, qPrintable(QString::number(fallen)));
+        const QImage falling = x11::screenshot();
+        const QPoint probe = home + QPoint(40, 65); // inside the leaf, left of the time
+        auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
+        QVERIFY2(green(falling.pixel(probe + QPoint(0, fallen - home.y()))), "no leaf where it has fallen to");
+        QCOMPARE(falling.pixel(probe), desktop.pixel(probe));
+        QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 10000);
+
+        // A real right press on the leaf closes the clock.
+        Main_Frm->MyClick2(&preset);
+        QTRY_COMPARE(dj_Frm->pos(), home);
+        QTest::qWait(300);
+        x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});
+        QTRY_VERIFY(!dj_Frm->isVisible());
+        QVERIFY(boxes.texts.isEmpty());
+        DataFolder::setBaseDirForTests(QString());
+    }
+};
+
+QTEST_MAIN(TestCountdownGui)
+#include "test_countdown_gui.moc"
