@@ -1,10 +1,309 @@
 #include "draw_frm.h"
 
+#include "app/main_frm.h"
+#include "app/myfunction.h"
+#include "app/pause.h"
 #include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawingview.h"
+#include "ht_frm.h"
+#include "platform/platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/pointersettings.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
 
 TDraw_Frm::TDraw_Frm(Services &services)
-    : QWidget(nullptr)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
 {
     setObjectName(QStringLiteral("Draw_Frm"));
+    setWindowTitle(QStringLiteral("画图"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Maximised rather than merely screen-sized: a window manager raises a
+    // focused frameless window of the screen's size above every stay-on-top
+    // window, and the toolbar must stay above the overlay.
+    setWindowState(Qt::WindowMaximized);
+
+    imgMain = new DrawingView(m_canvas, this);
+    imgMain->hide();
+    connect(imgMain, &DrawingView::mouseDown, this, &TDraw_Frm::imgMainMouseDown);
+    connect(imgMain, &DrawingView::mouseMove, this, &TDraw_Frm::imgMainMouseMove);
+    connect(imgMain, &DrawingView::mouseUp, this, &TDraw_Frm::imgMainMouseUp);
+    connect(imgMain, &DrawingView::clicked, this, &TDraw_Frm::imgMainClick);
+
+    A_edit = new QLineEdit(this);
+    A_edit->setObjectName(QStringLiteral("A_edit"));
+    A_edit->setGeometry(56, 95, 345, 64);
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(56);
+    A_edit->setFont(font);
+    A_edit->installEventFilter(this);
+    A_edit->hide();
+}
+
+void TDraw_Frm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TDraw_Frm::FormShow()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    imgMain->setGeometry(rect());
+    if (Main_Frm)
+        Main_Frm->hide();
+    if (isjb)
+        startDoodle();
+    else
+        startDrawing();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
+}
+
+QImage TDraw_Frm::snapshotWithout(const QList<QWidget *> &windows)
+{
+    bool hidden = false;
+    for (QWidget *window : windows) {
+        if (window && window->isVisible()) {
+            window->hide();
+            hidden = true;
+        }
+    }
+    // Give the server time to take the hidden windows off the screen.
+    if (hidden || (Main_Frm && Main_Frm->isVisible()))
+        pauseFor(80);
+    QImage screen = m_services.platform.grabScreen();
+    const QSize size = screenSize();
+    if (screen.size() != size) {
+        QImage blank(size, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        screen = blank;
+    }
+    return screen.convertToFormat(QImage::Format_RGB32);
+}
+
+void TDraw_Frm::startDoodle()
+{
+    // The doodle overlay shows the screen as it stood, without the pointer
+    // picture: a window that paints nothing would show black wherever a
+    // compositing manager has nothing behind it to blend.
+    m_desktopBits = snapshotWithout({reinterpret_cast<QWidget *>(JB_Frm)});
+    m_canvas.setPicture(m_desktopBits);
+    const PointerSettings settings = PointerSettings::read();
+    m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
+    m_doodle.release();
+    imgMain->hide();
+    A_edit->hide();
+    if (JB_Frm) {
+        JB_Frm->show();
+        m_services.platform.keepAbove(reinterpret_cast<QWidget *>(JB_Frm), this);
+    }
+    hideSystemCursor(true);
+}
+
+void TDraw_Frm::startDrawing()
+{
+    if (JB_Frm && JB_Frm->isVisible())
+        JB_Frm->close();
+    m_desktopBits = snapshotWithout({ht_frm});
+    if (ht_frm)
+        ht_frm->show();
+    m_canvas.setPicture(m_desktopBits);
+    m_stroke.abandon();
+    A_edit->clear();
+    A_edit->hide();
+    m_drawingShown = true;
+    if (ht_frm)
+        m_services.platform.keepAbove(ht_frm, this);
+}
+
+void TDraw_Frm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        hideSystemCursor(false);
+}
+
+void TDraw_Frm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void TDraw_Frm::FormClose()
+{
+    m_stroke.abandon();
+    m_doodle.release();
+    if (isjb) {
+        isjb = false;
+        if (JB_Frm)
+            JB_Frm->close();
+        if (Main_Frm)
+            Main_Frm->show();
+    } else if (m_drawingShown && ht_frm) {
+        if (TPicButton *button = ht_frm->toolButton(hb); button && toolForName(hb) != Tool::None)
+            button->setSelected(false);
+    }
+    hideSystemCursor(false);
+}
+
+void TDraw_Frm::hideSystemCursor(bool hide)
+{
+    if (hide == m_cursorHidden)
+        return;
+    m_cursorHidden = hide;
+    if (hide)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TDraw_Frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TDraw_Frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == A_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitText();
+            return true;
+        }
+        // Escape belongs to the box while it has the keyboard.
+        if (key == Qt::Key_Escape)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TDraw_Frm::closesOnPress(QMouseEvent *event)
+{
+    if (!isClosePress(event->button(), event->buttons(), event->modifiers()))
+        return false;
+    hideSystemCursor(false);
+    close();
+    return true;
+}
+
+void TDraw_Frm::repaintArea(const QRegion &area)
+{
+    if (area.isEmpty())
+        return;
+    if (imgMain->isVisible())
+        imgMain->update(area);
+    else
+        update(area);
+}
+
+// --- doodle: the overlay's own mouse, while the picture is hidden ---
+
+void TDraw_Frm::mousePressEvent(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    if (JB_Frm && !JB_Frm->isVisible())
+        JB_Frm->show();
+    m_doodle.press(event->position().toPoint());
+}
+
+void TDraw_Frm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isjb)
+        repaintArea(m_doodle.move(event->position().toPoint()));
+}
+
+void TDraw_Frm::mouseReleaseEvent(QMouseEvent *)
+{
+    m_doodle.release();
+}
+
+void TDraw_Frm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    m_canvas.paint(painter, event->region());
+}
+
+// --- drawing mode: the picture's mouse ---
+
+void TDraw_Frm::imgMainMouseDown(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    m_widthReported = false;
+    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint()));
+}
+
+void TDraw_Frm::imgMainMouseMove(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    bool badWidth = false;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    repaintArea(m_stroke.move(toolForName(hb), event->position().toPoint(), values, &badWidth));
+    if (badWidth && !m_widthReported) {
+        // Once per stroke: a message at every move would bury the screen.
+        m_widthReported = true;
+        repaintArea(m_stroke.abandon());
+        showError(this, QStringLiteral("笔触“%1”不是一个整数，无法画出。请在笔触框里填写数字，例如 8。")
+                            .arg(values.widthText));
+    }
+}
+
+void TDraw_Frm::imgMainMouseUp(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    repaintArea(m_stroke.release(toolForName(hb), event->position().toPoint(), values));
+}
+
+void TDraw_Frm::imgMainClick(QPoint at)
+{
+    if (!ht_frm || !ht_frm->textToolSelected())
+        return;
+    if (A_edit->isVisible()) {
+        commitText();
+        return;
+    }
+    A_edit->move(at);
+    QFont font = A_edit->font();
+    font.setPixelSize(committedTextFont().pixelSize());
+    A_edit->setFont(font);
+    QPalette palette = A_edit->palette();
+    palette.setColor(QPalette::Text, ht_frm->values().penColor);
+    A_edit->setPalette(palette);
+    A_edit->show();
+    A_edit->raise();
+    A_edit->setFocus();
+}
+
+void TDraw_Frm::commitText()
+{
+    const QColor color = ht_frm ? ht_frm->values().penColor : QColor(Qt::red);
+    repaintArea(m_canvas.drawText(A_edit->pos(), A_edit->text(), committedTextFont(), color));
+    A_edit->clear();
+    A_edit->hide();
 }
