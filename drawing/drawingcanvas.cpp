@@ -1,5 +1,7 @@
 #include "drawingcanvas.h"
 
+#include "drawingrules.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -56,7 +58,7 @@ QRegion DrawingCanvas::lineArea(QPoint from, QPoint to, int penWidth)
     QPoint start = from;
     for (int i = 1; i <= pieces; ++i) {
         const QPoint end = from + delta * i / pieces;
-        region += QRect(start, end).normalized().adjusted(-margin, -margin, margin + 1, margin + 1);
+        region += cornersRect(start, end).adjusted(-margin, -margin, margin + 1, margin + 1);
         start = end;
     }
     return region;
@@ -65,7 +67,7 @@ QRegion DrawingCanvas::lineArea(QPoint from, QPoint to, int penWidth)
 QRegion DrawingCanvas::area(const RubberBand &band)
 {
     const int width = band.pen.width();
-    const QRect bounds = QRect(band.from, band.to).normalized();
+    const QRect bounds = cornersRect(band.from, band.to);
     if (band.kind == RubberBand::Kind::Line)
         return lineArea(band.from, band.to, width);
     if (band.brush.style() != Qt::NoBrush) {
@@ -86,7 +88,7 @@ void DrawingCanvas::draw(QPainter &painter, const RubberBand &band)
 {
     painter.setPen(band.pen);
     painter.setBrush(band.brush);
-    const QRect bounds = QRect(band.from, band.to).normalized();
+    const QRect bounds = cornersRect(band.from, band.to);
     switch (band.kind) {
     case RubberBand::Kind::Line: painter.drawLine(band.from, band.to); break;
     case RubberBand::Kind::Ellipse: painter.drawEllipse(bounds); break;

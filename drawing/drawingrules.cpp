@@ -49,7 +49,10 @@ QRect eraserSquare(QPoint mouse)
 
 QRect cornersRect(QPoint a, QPoint b)
 {
-    return QRect(a, b).normalized();
+    // Not QRect::normalized(), which moves the corners of a rectangle
+    // dragged up and to the left by one pixel.
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 QFont committedTextFont()
