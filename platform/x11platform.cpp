@@ -68,8 +68,13 @@ public:
 
     static AboveOwner *of(QWidget *window)
     {
-        auto *keeper = window->findChild<AboveOwner *>(QString(), Qt::FindDirectChildrenOnly);
-        return keeper ? keeper : new AboveOwner(window);
+        // Not findChild<AboveOwner *>(): without its own meta-object it
+        // would take any child object of the window for the keeper.
+        for (QObject *child : window->children()) {
+            if (auto *keeper = dynamic_cast<AboveOwner *>(child))
+                return keeper;
+        }
+        return new AboveOwner(window);
     }
 
     void setOwner(QWidget *owner)
