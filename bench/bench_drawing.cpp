@@ -1,0 +1,228 @@
+// Figures of the drawing tools: what one mouse move costs from the event to
+// the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
+// screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
+#include "app/datafolder.h"
+#include "app/services.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/drawingrules.h"
+#include "drawing/drawingview.h"
+#include "drawing/fd_frm.h"
+#include "drawing/toolstroke.h"
+#include "platform/platform.h"
+#include "store/classdb.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The picture to draw on: something that is not one flat colour.
+QImage screenLike(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x / 7 + y / 5) % 256);
+    }
+    return image;
+}
+
+// The mouse path: a circle round the middle of the screen, 200 moves.
+QList<QPoint> path(QSize size, int moves)
+{
+    QList<QPoint> points;
+    const QPoint centre(size.width() / 2, size.height() / 2);
+    const double radius = size.height() * 0.4;
+    for (int i = 0; i < moves; ++i) {
+        const double angle = 2 * M_PI * i / moves;
+        points << centre + QPoint(int(radius * std::cos(angle)), int(radius * std::sin(angle)));
+    }
+    return points;
+}
+
+// A window like the overlay's picture, with a tool drawing on it; each move
+// is timed from the mouse event until the frame is painted and handed to
+// the X server (a round trip to the server closes the span).
+struct Surface
+{
+    DrawingCanvas canvas;
+    ToolStroke stroke{canvas};
+    DrawingView *view = nullptr;
+    Tool tool = Tool::Pen;
+    ToolbarValues values{Qt::red, "8", 0, Qt::green};
+    int paints = 0;
+    qint64 paintedPixels = 0;
+
+    explicit Surface(QSize size)
+    {
+        canvas.setPicture(screenLike(size));
+        view = new DrawingView(canvas, nullptr);
+        view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        view->setGeometry(QRect(QPoint(0, 0), size));
+        QObject::connect(view, &DrawingView::mouseDown, [this](QMouseEvent *e) {
+            view->update(stroke.press(tool, e->position().toPoint()));
+        });
+        QObject::connect(view, &DrawingView::mouseMove, [this](QMouseEvent *e) {
+            view->update(stroke.move(tool, e->position().toPoint(), values));
+        });
+        QObject::connect(view, &DrawingView::mouseUp, [this](QMouseEvent *e) {
+            view->update(stroke.release(tool, e->position().toPoint(), values));
+        });
+        view->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    ~Surface() { delete view; }
+
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, at, button, buttons, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    double medianMoveMs(Tool which, const QList<QPoint> &points, QPoint origin)
+    {
+        tool = which;
+        send(QEvent::MouseButtonPress, origin, Qt::LeftButton, Qt::LeftButton);
+        QApplication::processEvents();
+        std::vector<double> times;
+        struct PaintCounter : QObject {
+            int paints = 0;
+            qint64 area = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint) {
+                    ++paints;
+                    for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                        area += qint64(r.width()) * r.height();
+                }
+                return false;
+            }
+        } counter;
+        view->installEventFilter(&counter);
+        for (const QPoint &p : points) {
+            QElapsedTimer timer;
+            timer.start();
+            send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+            QApplication::processEvents();
+            Platform::instance().cursorPos();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        view->removeEventFilter(&counter);
+        send(QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+        paints = counter.paints;
+        paintedPixels = counter.area;
+        return median(times);
+    }
+};
+
+void moveFigures(QSize size)
+{
+    Surface surface(size);
+    const QList<QPoint> circle = path(size, 200);
+    const QPoint centre(size.width() / 2, size.height() / 2);
+    // The pen's moves are short steps, as a real stroke's are.
+    QList<QPoint> steps;
+    for (int i = 0; i < 200; ++i)
+        steps << QPoint(size.width() / 4 + i * 6, size.height() / 3 + int(40 * std::sin(i / 10.0)));
+    struct Case { const char *name; Tool tool; const QList<QPoint> *points; QPoint origin; int fill; };
+    const Case cases[] = {
+        {"pen", Tool::Pen, &steps, steps.first(), 0},
+        {"line rubber band", Tool::Line, &circle, centre, 0},
+        {"polygon rubber band", Tool::Polygon, &circle, centre, 0},
+        {"rectangle rubber band", Tool::Rectangle, &circle, centre, 0},
+        {"ellipse rubber band", Tool::Ellipse, &circle, QPoint(100, 100), 0},
+        {"ellipse rubber band, filled", Tool::Ellipse, &circle, centre, 1},
+    };
+    for (const Case &c : cases) {
+        surface.values.fillIndex = c.fill;
+        surface.stroke.polygon().start();
+        const double ms = surface.medianMoveMs(c.tool, *c.points, c.origin);
+        std::printf("%dx%d %-28s median %.2f ms per move (event to painted frame); %d paints of %.0f pixels on average\n",
+                    size.width(), size.height(), c.name, ms, surface.paints,
+                    surface.paints ? double(surface.paintedPixels) / surface.paints : 0.0);
+    }
+}
+
+void snapshotFigures()
+{
+    std::vector<double> times;
+    DrawingCanvas canvas;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        canvas.setPicture(Platform::instance().grabScreen().convertToFormat(QImage::Format_RGB32));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("snapshot %dx%d: median %.1f ms (grab and prepare the picture)\n", canvas.picture().width(),
+                canvas.picture().height(), median(times));
+    std::vector<double> magnifierShots;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage snapshot = magnifierSnapshot(Platform::instance().grabScreen());
+        magnifierShots.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("magnifier snapshot with margins: median %.1f ms\n", median(magnifierShots));
+}
+
+void magnifierFigures(Services &services)
+{
+    Tfd_frm magnifier(services);
+    magnifier.ScreenImg = magnifierSnapshot(Platform::instance().grabScreen());
+    magnifier.show();
+    magnifier.Timer1.stop();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 500; ++i) {
+        QCursor::setPos(300 + i % 900, 200 + (i * 7) % 600);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        magnifier.Timer1Timer();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("magnifier tick (mouse moved, window moved and repainted): median %.3f ms\n", median(times));
+    magnifier.hide();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::printf("no X server: run through tools/bench\n");
+        return 0;
+    }
+    moveFigures({1920, 1080});
+    moveFigures({3840, 2160});
+    snapshotFigures();
+    QTemporaryDir dir;
+    DataFolder::setBaseDirForTests(dir.path());
+    ClassDb db;
+    RecordingVoice voice;
+    RecordingPlayer sound;
+    Services services{Platform::instance(), db, voice, sound};
+    magnifierFigures(services);
+    return 0;
+}
