@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "pointer/jb_frm.h"
 #include "pointer/pointersettings.h"
+#include "toolcursor.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -173,6 +174,24 @@ void TDraw_Frm::hideSystemCursor(bool hide)
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+void TDraw_Frm::setToolSlotCursor()
+{
+    m_usesToolSlot = true;
+    setCursor(toolCursor());
+}
+
+void TDraw_Frm::setOwnCursor(const QCursor &cursor)
+{
+    m_usesToolSlot = false;
+    setCursor(cursor);
+}
+
+void TDraw_Frm::toolSlotChanged()
+{
+    if (m_usesToolSlot)
+        setCursor(toolCursor());
 }
 
 void TDraw_Frm::keyPressEvent(QKeyEvent *event)

@@ -34,6 +34,12 @@ public:
     PolygonChain &polygon() { return m_stroke.polygon(); }
     bool strokeInProgress() const { return m_stroke.inProgress() || m_doodle.inProgress(); }
 
+    // The overlay's cursor: the tool cursor slot, which it follows when the
+    // magnifier loads another cursor into it, or a cursor of its own.
+    void setToolSlotCursor();
+    void setOwnCursor(const QCursor &cursor);
+    void toolSlotChanged();
+
     void imgMainMouseDown(QMouseEvent *event);
     void imgMainMouseMove(QMouseEvent *event);
     void imgMainMouseUp(QMouseEvent *event);
@@ -73,4 +79,5 @@ private:
     bool m_drawingShown = false;
     bool m_cursorHidden = false;
     bool m_widthReported = false;
+    bool m_usesToolSlot = false;
 };

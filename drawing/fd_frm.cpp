@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "app/windowset.h"
 #include "components/picbutton.h"
+#include "draw_frm.h"
 #include "drawingrules.h"
 #include "ht_frm.h"
 #include "platform/platform.h"
@@ -42,6 +43,10 @@ void Tfd_frm::FormShow()
 {
     m_factor = 2;
     setCursor(loadToolCursor(QStringLiteral("fangda")));
+    // An open overlay set to the slot now shows the magnifying glass too,
+    // until a tool is chosen again.
+    if (Draw_Frm)
+        Draw_Frm->toolSlotChanged();
     // The first picture must already be the area under the mouse.
     Timer1Timer();
     Timer1.start();

@@ -205,13 +205,18 @@ void Tht_frm::drawingToolClick(TPicButton *button, const QString &cursorName)
 {
     hbClick(button);
     if (!button->selected()) {
-        Draw_Frm->unsetCursor();
+        Draw_Frm->setOwnCursor(Qt::ArrowCursor);
         return;
     }
     Draw_Frm->show();
     Draw_Frm->raise();
     Draw_Frm->activateWindow();
-    Draw_Frm->setCursor(cursorName.isEmpty() ? QCursor(Qt::IBeamCursor) : loadToolCursor(cursorName));
+    if (cursorName.isEmpty()) {
+        Draw_Frm->setOwnCursor(Qt::IBeamCursor);
+    } else {
+        loadToolCursor(cursorName);
+        Draw_Frm->setToolSlotCursor();
+    }
     Draw_Frm->imgMain->show();
     if (button == duo_pbtn)
         Draw_Frm->polygon().start();

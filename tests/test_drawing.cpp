@@ -430,6 +430,8 @@ private slots:
     void magnifier()
     {
         Main_Frm->PM_drawClick();
+        ht_frm->xp_pbtnClick();
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("xp"));
         m_platform.cursor = QPoint(500, 400);
         ht_frm->fd_pbtnClick();
         QVERIFY(!ht_frm->isVisible());
@@ -440,6 +442,7 @@ private slots:
         QCOMPARE(fd_frm->ScreenImg.size(), screenSize() + QSize(640, 500));
         QCOMPARE(fd_frm->cursor().hotSpot(), cursorHotSpot("fangda"));
         QCOMPARE(hb, QStringLiteral("fd_pbtn"));
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot
         m_platform.cursor = QPoint(0, 0);
         fd_frm->Timer1Timer();
         QCOMPARE(fd_frm->pos(), QPoint(-160, -125));

@@ -254,6 +254,16 @@ private slots:
         QVERIFY(!widget(JB_Frm)->isVisible());
         QTRY_VERIFY(Main_Frm->isVisible());
         QVERIFY(!isjb);
+
+        // Escape ends it too: the overlay has the keyboard.
+        Main_Frm->jb_sbtnClick();
+        QTRY_VERIFY(Draw_Frm->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        QTest::qWait(400);
+        xdotool({"key", "Escape"});
+        QTRY_VERIFY(!Draw_Frm->isVisible());
+        QVERIFY(!widget(JB_Frm)->isVisible());
+        QTRY_VERIFY(Main_Frm->isVisible());
     }
 };
 
