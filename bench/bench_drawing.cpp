@@ -2,7 +2,11 @@
 // the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
 // screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
 #include "app/datafolder.h"
+#include "app/main_frm.h"
 #include "app/services.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawing/ht_frm.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "drawing/drawingcanvas.h"
@@ -15,6 +19,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -23,6 +33,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <csignal>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -205,6 +218,174 @@ void magnifierFigures(Services &services)
     magnifier.hide();
 }
 
+double ownCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// User and system time of another process, from /proc.
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The child of `parent` called `name`, or 0.
+qint64 childNamed(qint64 parent, const QByteArray &name)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QByteArray comm = text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (comm == name && fields.value(1).toLongLong() == parent)
+            return entry.toLongLong();
+    }
+    return 0;
+}
+
+// Sleeps in the event loop (not a busy loop, which would count as CPU).
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The same stroke for every program: 200 moves 10 ms apart, pressed. A
+// shell started beforehand runs xdotool, so that starting it costs this
+// process nothing during the measurement.
+class StrokeRunner
+{
+public:
+    StrokeRunner()
+    {
+        m_shell.start(QStringLiteral("bash"), {});
+        m_shell.waitForStarted();
+    }
+    ~StrokeRunner()
+    {
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(3000);
+    }
+
+    void run()
+    {
+        QStringList arguments{"xdotool", "mousemove", "400", "500", "mousedown", "1"};
+        for (int i = 1; i <= 200; ++i)
+            arguments << "mousemove" << QString::number(400 + i * 5)
+                      << QString::number(500 + int(60 * std::sin(i / 12.0))) << "sleep" << "0.01";
+        arguments << "mouseup" << "1";
+        m_shell.write((arguments.join(' ') + QStringLiteral("; echo done\n")).toUtf8());
+        QEventLoop loop;
+        QObject::connect(&m_shell, &QProcess::readyReadStandardOutput, &loop, [&] {
+            if (m_shell.readAllStandardOutput().contains("done"))
+                loop.quit();
+        });
+        loop.exec();
+        // Let the last moves be painted.
+        wait(200);
+    }
+
+private:
+    QProcess m_shell;
+};
+
+double ketangStrokeCpu(StrokeRunner &stroke)
+{
+    Main_Frm->PM_drawClick();
+    // Closing the toolbar keeps the pen ticked; a click would untick it.
+    ht_frm->pen_pbtn->setSelected(false);
+    ht_frm->pen_pbtnClick();
+    wait(800);
+    const double start = ownCpuSeconds();
+    stroke.run();
+    const double cpu = ownCpuSeconds() - start;
+    ht_frm->close_pbtnClick();
+    wait(200);
+    return cpu;
+}
+
+// flameshot's own capture window, its pencil chosen by its key "p".
+double flameshotStrokeCpu(StrokeRunner &stroke)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flameshot")).isEmpty())
+        return -1;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral(".config/flameshot"));
+    QFile config(home.filePath(QStringLiteral(".config/flameshot/flameshot.ini")));
+    config.open(QIODevice::WriteOnly);
+    config.write("[General]\nshowStartupLaunchMessage=false\nshowHelp=false\ndisabledTrayIcon=true\n"
+                 "showDesktopNotification=false\ncheckForUpdates=false\nshowSidePanelButton=false\n");
+    config.close();
+    QProcess session;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    session.setProcessEnvironment(env);
+    session.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("flameshot"), QStringLiteral("gui")});
+    if (!session.waitForStarted())
+        return -1;
+    qint64 pid = 0;
+    for (int i = 0; i < 50 && !pid; ++i) {
+        wait(100);
+        pid = childNamed(session.processId(), "flameshot");
+    }
+    if (!pid)
+        return -1;
+    wait(3000);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("p")});
+    wait(500);
+    const double start = processCpuSeconds(pid);
+    stroke.run();
+    const double cpu = processCpuSeconds(pid) - start;
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!session.waitForFinished(3000)) {
+        ::kill(pid_t(pid), SIGTERM);
+        session.terminate();
+        session.waitForFinished(3000);
+    }
+    return cpu;
+}
+
+void strokeCpuFigures()
+{
+    // Rounds take turns, so that a busy moment of the machine does not fall
+    // on one program only; the medians are compared.
+    StrokeRunner stroke;
+    std::vector<double> ketang;
+    std::vector<double> flameshot;
+    for (int round = 0; round < 5; ++round) {
+        ketang.push_back(ketangStrokeCpu(stroke));
+        const double other = flameshotStrokeCpu(stroke);
+        if (other >= 0)
+            flameshot.push_back(other);
+    }
+    auto list = [](const std::vector<double> &values) {
+        QStringList texts;
+        for (double v : values)
+            texts << QString::number(v, 'f', 3);
+        return texts.join(QStringLiteral(" ")).toStdString();
+    };
+    std::printf("pen stroke of 200 moves (xdotool, 10 ms apart) on 1920x1080: ketang median %.3f s CPU (%s)\n",
+                median(ketang), list(ketang).c_str());
+    if (flameshot.empty()) {
+        std::printf("flameshot not installed or did not start: comparison skipped\n");
+        return;
+    }
+    std::printf("the same stroke in flameshot gui (pencil): median %.3f s CPU (%s); ketang/flameshot = %.2f\n",
+                median(flameshot), list(flameshot).c_str(), median(ketang) / median(flameshot));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,15 +395,26 @@ int main(int argc, char **argv)
         std::printf("no X server: run through tools/bench\n");
         return 0;
     }
-    moveFigures({1920, 1080});
-    moveFigures({3840, 2160});
-    snapshotFigures();
+    // "stroke" alone runs only the CPU comparison (for profiling it).
+    const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"));
     QTemporaryDir dir;
     DataFolder::setBaseDirForTests(dir.path());
-    ClassDb db;
     RecordingVoice voice;
     RecordingPlayer sound;
-    Services services{Platform::instance(), db, voice, sound};
-    magnifierFigures(services);
+    if (!strokeOnly) {
+        moveFigures({1920, 1080});
+        moveFigures({3840, 2160});
+        snapshotFigures();
+        ClassDb db;
+        Services services{Platform::instance(), db, voice, sound};
+        magnifierFigures(services);
+    }
+
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    ClassDb::createNew(DataFolder::database());
+    ClassDb windowsDb;
+    Services windowServices{Platform::instance(), windowsDb, voice, sound};
+    WindowSet windows(windowServices);
+    strokeCpuFigures();
     return 0;
 }

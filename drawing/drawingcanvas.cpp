@@ -32,7 +32,8 @@ QPolygon ellipseOutline(const QRect &bounds)
 
 void DrawingCanvas::setPicture(const QImage &picture)
 {
-    m_picture = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    // A copy of its own now, so that the first stroke does not pay for it.
+    m_picture = picture.format() == QImage::Format_RGB32 ? picture.copy() : picture.convertToFormat(QImage::Format_RGB32);
     m_band.reset();
 }
 
