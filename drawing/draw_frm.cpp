@@ -8,6 +8,7 @@
 #include "app/windowset.h"
 #include "components/picbutton.h"
 #include "drawingview.h"
+#include "textbox.h"
 #include "ht_frm.h"
 #include "platform/platform.h"
 #include "pointer/jb_frm.h"
@@ -45,13 +46,8 @@ TDraw_Frm::TDraw_Frm(Services &services)
     A_edit = new QLineEdit(this);
     A_edit->setObjectName(QStringLiteral("A_edit"));
     A_edit->setGeometry(56, 95, 345, 64);
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(56);
-    A_edit->setFont(font);
-    A_edit->installEventFilter(this);
-    A_edit->hide();
+    m_textBox = new TextBox(A_edit, m_canvas);
+    connect(m_textBox, &TextBox::enterPressed, this, &TDraw_Frm::commitText);
 }
 
 void TDraw_Frm::showEvent(QShowEvent *event)
@@ -66,8 +62,6 @@ void TDraw_Frm::FormShow()
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     imgMain->setGeometry(rect());
-    if (Main_Frm)
-        Main_Frm->hide();
     if (isjb)
         startDoodle();
     else
@@ -80,16 +74,13 @@ void TDraw_Frm::FormShow()
 
 QImage TDraw_Frm::snapshotWithout(const QList<QWidget *> &windows)
 {
-    bool hidden = false;
     for (QWidget *window : windows) {
-        if (window && window->isVisible()) {
+        if (window && window->isVisible())
             window->hide();
-            hidden = true;
-        }
     }
-    // Give the server time to take the hidden windows off the screen.
-    if (hidden || (Main_Frm && Main_Frm->isVisible()))
-        pauseFor(80);
+    // Give the server time to take the hidden windows off the screen, and a
+    // window that was closed just before (the settings dialog) with them.
+    pauseFor(80);
     QImage screen = m_services.platform.grabScreen();
     const QSize size = screenSize();
     if (screen.size() != size) {
@@ -105,16 +96,16 @@ void TDraw_Frm::startDoodle()
     // The doodle overlay shows the screen as it stood, without the pointer
     // picture: a window that paints nothing would show black wherever a
     // compositing manager has nothing behind it to blend.
-    m_desktopBits = snapshotWithout({reinterpret_cast<QWidget *>(JB_Frm)});
+    m_desktopBits = snapshotWithout({Main_Frm, JB_Frm});
     m_canvas.setPicture(m_desktopBits);
     const PointerSettings settings = PointerSettings::read();
     m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
     m_doodle.release();
     imgMain->hide();
-    A_edit->hide();
+    m_textBox->discard();
     if (JB_Frm) {
         JB_Frm->show();
-        m_services.platform.keepAbove(reinterpret_cast<QWidget *>(JB_Frm), this);
+        m_services.platform.keepAbove(JB_Frm, this);
     }
     hideSystemCursor(true);
 }
@@ -123,13 +114,12 @@ void TDraw_Frm::startDrawing()
 {
     if (JB_Frm && JB_Frm->isVisible())
         JB_Frm->close();
-    m_desktopBits = snapshotWithout({ht_frm});
+    m_desktopBits = snapshotWithout({Main_Frm, ht_frm});
     if (ht_frm)
         ht_frm->show();
     m_canvas.setPicture(m_desktopBits);
     m_stroke.abandon();
-    A_edit->clear();
-    A_edit->hide();
+    m_textBox->discard();
     m_drawingShown = true;
     if (ht_frm)
         m_services.platform.keepAbove(ht_frm, this);
@@ -201,21 +191,6 @@ void TDraw_Frm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool TDraw_Frm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == A_edit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commitText();
-            return true;
-        }
-        // Escape belongs to the box while it has the keyboard.
-        if (key == Qt::Key_Escape)
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool TDraw_Frm::closesOnPress(QMouseEvent *event)
@@ -303,26 +278,13 @@ void TDraw_Frm::imgMainClick(QPoint at)
 {
     if (!ht_frm || !ht_frm->textToolSelected())
         return;
-    if (A_edit->isVisible()) {
+    if (m_textBox->isOpen())
         commitText();
-        return;
-    }
-    A_edit->move(at);
-    QFont font = A_edit->font();
-    font.setPixelSize(committedTextFont().pixelSize());
-    A_edit->setFont(font);
-    QPalette palette = A_edit->palette();
-    palette.setColor(QPalette::Text, ht_frm->values().penColor);
-    A_edit->setPalette(palette);
-    A_edit->show();
-    A_edit->raise();
-    A_edit->setFocus();
+    else
+        m_textBox->open(at, ht_frm->values().penColor);
 }
 
 void TDraw_Frm::commitText()
 {
-    const QColor color = ht_frm ? ht_frm->values().penColor : QColor(Qt::red);
-    repaintArea(m_canvas.drawText(A_edit->pos(), A_edit->text(), committedTextFont(), color));
-    A_edit->clear();
-    A_edit->hide();
+    repaintArea(m_textBox->commit(ht_frm ? ht_frm->values().penColor : QColor(Qt::red)));
 }

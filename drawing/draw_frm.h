@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DrawingView;
+class TextBox;
 class QLineEdit;
 struct Services;
 
@@ -58,7 +59,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -80,4 +80,5 @@ private:
     bool m_cursorHidden = false;
     bool m_widthReported = false;
     bool m_usesToolSlot = false;
+    TextBox *m_textBox = nullptr;
 };

@@ -151,7 +151,7 @@ void Tht_frm::showEvent(QShowEvent *event)
 void Tht_frm::FormShow()
 {
     AnyShape1->ShowImage();
-    m_services.platform.keepAbove(reinterpret_cast<QWidget *>(JB_Frm), this);
+    m_services.platform.keepAbove(JB_Frm, this);
 }
 
 ToolbarValues Tht_frm::values() const
@@ -196,7 +196,7 @@ void Tht_frm::hbClick(TPicButton *button)
     // the toolbar brings it back.
     if (jbgb) {
         if (JB_Frm)
-            reinterpret_cast<QWidget *>(JB_Frm)->close();
+            JB_Frm->close();
         isjb = false;
     }
 }
@@ -252,7 +252,7 @@ void Tht_frm::close_pbtnClick()
     if (Draw_Frm->isVisible())
         Draw_Frm->close();
     if (jbgb && JB_Frm)
-        reinterpret_cast<QWidget *>(JB_Frm)->show();
+        JB_Frm->show();
 }
 
 void Tht_frm::bs_panelClick()

@@ -217,8 +217,18 @@ private slots:
         QFile::remove(DataFolder::pointerSettings());
         showBackground(5);
         moveMouse({300, 200});
+        QVERIFY(Main_Frm->isVisible());
+        const QRect launcher = Main_Frm->geometry();
         Main_Frm->jb_sbtnClick();
         QTRY_VERIFY(Draw_Frm->isVisible());
+        // The snapshot shows the desktop where the launcher stood.
+        const QColor desktop(0x3a, 0x6e, 0xa5);
+        int desktopPixels = 0;
+        for (int y = launcher.top(); y <= launcher.bottom(); y += 4)
+            for (int x = launcher.left(); x <= launcher.right(); x += 4)
+                desktopPixels += x11::near(Draw_Frm->FDesktopBits().pixel(x, y), desktop.rgb());
+        QVERIFY2(desktopPixels > (launcher.width() / 4) * (launcher.height() / 4) * 9 / 10,
+                 qPrintable(QString::number(desktopPixels)));
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
         QTRY_VERIFY(widget(JB_Frm)->isVisible());
         QTest::qWait(400);
