@@ -222,7 +222,8 @@ private slots:
         Main_Frm->jb_sbtnClick();
         QTRY_VERIFY(Draw_Frm->isVisible());
         // The snapshot shows the desktop where the launcher stood.
-        const QColor desktop(0x3a, 0x6e, 0xa5);
+        // (The desktop's colour taken from a corner nothing covers.)
+        const QColor desktop = Draw_Frm->FDesktopBits().pixelColor(1910, 10);
         int desktopPixels = 0;
         for (int y = launcher.top(); y <= launcher.bottom(); y += 4)
             for (int x = launcher.left(); x <= launcher.right(); x += 4)
