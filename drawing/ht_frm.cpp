@@ -235,8 +235,8 @@ void Tht_frm::fd_pbtnClick()
 {
     hbClick(fd_pbtn);
     hide();
-    // Long enough for the server to take the toolbar off the screen before
-    // the copy; a shorter wait left it in the picture.
+    // As long as the overlay waits before its copy: the server must take the
+    // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
     fd_frm->ScreenImg = magnifierSnapshot(m_services.platform.grabScreen());
     fd_frm->show();
