@@ -4,7 +4,9 @@
 #include "app/datafolder.h"
 #include "app/main_frm.h"
 #include "app/services.h"
+#include "app/shared.h"
 #include "app/windowset.h"
+#include "drawing/draw_frm.h"
 #include "components/picbutton.h"
 #include "drawing/ht_frm.h"
 #include "app/sound.h"
@@ -315,6 +317,24 @@ double ketangStrokeCpu(StrokeRunner &stroke)
     return cpu;
 }
 
+// The doodle overlay with the default pen, the bamboo stick following the
+// mouse above it.
+double doodleStrokeCpu(StrokeRunner &stroke)
+{
+    jb = QStringLiteral("JB_zz");
+    isjb = true;
+    jbgb = false;
+    Draw_Frm->show();
+    Draw_Frm->raise();
+    wait(800);
+    const double start = ownCpuSeconds();
+    stroke.run();
+    const double cpu = ownCpuSeconds() - start;
+    Draw_Frm->close();
+    wait(200);
+    return cpu;
+}
+
 // flameshot's own capture window, its pencil chosen by its key "p".
 double flameshotStrokeCpu(StrokeRunner &stroke)
 {
@@ -359,6 +379,13 @@ double flameshotStrokeCpu(StrokeRunner &stroke)
 
 void strokeCpuFigures()
 {
+    // "profile": ketang's strokes alone, many of them, for perf.
+    if (qApp->arguments().contains(QStringLiteral("profile"))) {
+        StrokeRunner stroke;
+        for (int round = 0; round < 8; ++round)
+            std::printf("%.3f\n", ketangStrokeCpu(stroke));
+        return;
+    }
     // Rounds take turns, so that a busy moment of the machine does not fall
     // on one program only; the medians are compared.
     StrokeRunner stroke;
@@ -376,6 +403,11 @@ void strokeCpuFigures()
             texts << QString::number(v, 'f', 3);
         return texts.join(QStringLiteral(" ")).toStdString();
     };
+    std::vector<double> doodle;
+    for (int round = 0; round < 3; ++round)
+        doodle.push_back(doodleStrokeCpu(stroke));
+    std::printf("doodle stroke of 200 moves, pointer following, no compositor: median %.3f s CPU (%s)\n",
+                median(doodle), list(doodle).c_str());
     std::printf("pen stroke of 200 moves (xdotool, 10 ms apart) on 1920x1080: ketang median %.3f s CPU (%s)\n",
                 median(ketang), list(ketang).c_str());
     if (flameshot.empty()) {
@@ -396,7 +428,8 @@ int main(int argc, char **argv)
         return 0;
     }
     // "stroke" alone runs only the CPU comparison (for profiling it).
-    const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"));
+    const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"))
+        || app.arguments().contains(QStringLiteral("profile"));
     QTemporaryDir dir;
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;

@@ -156,6 +156,8 @@ private slots:
         for (int x = 605; x <= 895; x += 5)
             QVERIFY2(screen.pixel(x, 700) == qRgb(255, 0, 0), qPrintable(QString::number(x)));
         QVERIFY(screen.pixel(750, 696) == qRgb(255, 0, 0) && screen.pixel(750, 703) == qRgb(255, 0, 0));
+        // The toolbar stays above the overlay that was just clicked.
+        QVERIFY(x11::near(screen.pixel(toolbar.topLeft() + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
         const QRegion rest = QRegion(screen.rect()) - QRect(590, 690, 320, 20) - toolbar;
         const double changed = differing(screen, snapshot, rest);
         QVERIFY2(changed < 0.0005, qPrintable(QString::number(changed)));
