@@ -86,6 +86,9 @@ private:
     // --- drawing (drawing/) ---
 
     // --- roll call and encouragement (rollcall/) ---
+    // An announcement or a sound is under way: the roll-call ticks and the
+    // commands wait for it instead of starting another one inside its pause.
+    bool m_announcing = false;
 
     // --- name list (rollcall/) ---
 

@@ -1,8 +1,128 @@
 // The launcher's roll call and encouragement commands.
-#include "app/main_frm.h"
+#include "announcer.h"
+#include "glset_frm.h"
+#include "rollcall.h"
 
-void TMain_Frm::PM_dm1Click() {}
-void TMain_Frm::Timer1Timer() {}
-void TMain_Frm::Timer2Timer() {}
-void TMain_Frm::MyClick1(QAction *) {}
-void TMain_Frm::MyClick(QAction *) {}
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/menucaption.h"
+#include "app/myfunction.h"
+#include "app/pause.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/windowset.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kNamesSql = QStringLiteral("select * from name");
+const QString kPhrasesSql = QStringLiteral("select* from guli");
+const QString kNoSound = QStringLiteral("无");
+
+} // namespace
+
+int randomRecordIndex(int count)
+{
+    if (count <= 0)
+        return 0;
+    QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return int(generator.bounded(quint32(count)));
+}
+
+void TMain_Frm::PM_dm1Click()
+{
+    m = 3;
+    try {
+        ADOQueryopen(myadoquery, kNamesSql);
+    } catch (const DbError &error) {
+        showError(this, error.message());
+        return;
+    }
+    // Started again during a count, the timers keep their phase: the count
+    // simply goes back to "3" at the next tick.
+    if (!Timer1.isActive())
+        Timer1.start();
+    if (!Timer2.isActive())
+        Timer2.start();
+}
+
+void TMain_Frm::Timer1Timer()
+{
+    if (m < 0)
+        return;
+    // A tick that falls into another announcement's display comes again
+    // later; the count goes on from where it was.
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    announce(Announcement::CountDigit, QString::number(m), m_services.voice, this);
+    --m;
+}
+
+void TMain_Frm::Timer2Timer()
+{
+    if (m != -1)
+        return;
+    // The name stays for three seconds while the timers run on; this tick
+    // must not announce a second name meanwhile.
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    Timer1.stop();
+    try {
+        // A count that brought a hidden launcher back rebuilt its menus on
+        // this query; the name must still come from the name list.
+        if (!myadoquery.isActive() || myadoquery.sql() != kNamesSql)
+            ADOQueryopen(myadoquery, kNamesSql);
+    } catch (const DbError &error) {
+        Timer2.stop();
+        showError(this, error.message());
+        return;
+    }
+    myadoquery.first();
+    const int chosen = randomRecordIndex(myadoquery.recordCount());
+    if (chosen > 0)
+        myadoquery.moveBy(chosen);
+    const QString name = myadoquery.field(0).toString();
+    announce(Announcement::RandomName, name, m_services.voice, this);
+    Timer2.stop();
+}
+
+void TMain_Frm::MyClick1(QAction *sender)
+{
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    announce(Announcement::ChosenName, caption(sender), m_services.voice, this);
+}
+
+void TMain_Frm::MyClick(QAction *sender)
+{
+    if (sender->objectName() == QLatin1String("glseft")) {
+        glset_Frm->show();
+        hide();
+        return;
+    }
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    const QString phrase = caption(sender);
+    try {
+        ADOQueryopen(myadoquery, kPhrasesSql);
+    } catch (const DbError &error) {
+        showError(this, error.message());
+        return;
+    }
+    // The first phrase that begins with the caption gives the sound; with
+    // none the first row does.
+    myadoquery.locatePrefix(QStringLiteral("鼓励词"), phrase);
+    const QString sound = myadoquery.field(QStringLiteral("音乐")).toString();
+    if (sound != kNoSound) {
+        const QString file = DataFolder::soundFile(sound);
+        if (!file.isEmpty())
+            playAndWait(m_services.sound, file);
+    }
+    announce(Announcement::Phrase, phrase, m_services.voice, this);
+}

@@ -1,0 +1,121 @@
+// Figures of the desktop announcer: from the announcement call to the text on
+// the screen, read back from the X server pixel by pixel, for the sizes the
+// program uses. Run on an X server (tools/bench does); with or without a
+// compositing manager, as the server has it.
+#include "app/myfunction.h"
+#include "app/pause.h"
+#include "app/speech.h"
+#include "platform/platform.h"
+#include "rollcall/announcer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Stats
+{
+    double median, p90, worst;
+};
+
+Stats stats(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values[values.size() * 9 / 10], values.back()};
+}
+
+// A screen pixel where the text puts its red fill.
+QPoint redPixel(const QString &text, int points, QPoint at)
+{
+    const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, points));
+    const QRect window = announcementWindowRect(path, at, QRect(QPoint(0, 0), screenSize()));
+    const QImage picture = announcementPicture(path, at, window, false);
+    for (int y = picture.height() / 3; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == kAnnouncementFill)
+                return window.topLeft() + QPoint(x, y);
+    return {};
+}
+
+bool isRed(QPoint at)
+{
+    const QImage pixel = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+    return pixel.pixel(0, 0) == kAnnouncementFill;
+}
+
+// Milliseconds from `start` until the pixel turns red, the event loop running meanwhile.
+double untilRed(const QElapsedTimer &start, QPoint at)
+{
+    while (!isRed(at)) {
+        QApplication::processEvents();
+        if (start.elapsed() > 2000)
+            return 2000;
+    }
+    return start.nsecsElapsed() / 1e6;
+}
+
+void measure(const char *label, Announcement kind, const QString &text)
+{
+    const AnnouncementPlan plan = announcementPlan(kind, screenSize());
+    const QPoint probe = redPixel(text, plan.pointSize, plan.at);
+    std::vector<double> inCall, onScreen, drawOnly;
+    for (int i = 0; i < 25; ++i) {
+        // The whole sequence up to the text: pre-clear, the short pause, the text.
+        QElapsedTimer clock;
+        clock.start();
+        ClearDesk(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
+        QApplication::processEvents();
+        QElapsedTimer sequence;
+        sequence.start();
+        if (kind == Announcement::CountDigit) {
+            RecordingVoice voice;
+            announce(kind, text, voice, nullptr); // no display time: returns with the text up
+        } else {
+            // announce() would go on into the display time; these are its steps up to the text.
+            ClearDesk(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
+            pauseFor(10);
+            DispOnDesk(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+        }
+        inCall.push_back(sequence.nsecsElapsed() / 1e6);
+        onScreen.push_back(untilRed(sequence, probe));
+        ClearDesk(plan.postClear.isNull() ? plan.preClear.left() : plan.postClear.left(), plan.preClear.top(), 10000, 10000);
+        QApplication::processEvents();
+        // Just the drawing: path, picture and shape, without the window.
+        clock.restart();
+        const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, plan.pointSize));
+        const QRect window = announcementWindowRect(path, plan.at, QRect(QPoint(0, 0), screenSize()));
+        const QImage picture = announcementPicture(path, plan.at, window, Platform::instance().hasCompositor());
+        volatile bool empty = picture.isNull();
+        (void)empty;
+        drawOnly.push_back(clock.nsecsElapsed() / 1e6);
+        QThread::msleep(30);
+    }
+    const Stats call = stats(inCall), shown = stats(onScreen), draw = stats(drawOnly);
+    std::printf("%-28s call %6.1f ms (p90 %6.1f)   on screen %6.1f ms (p90 %6.1f, worst %6.1f)   drawing alone %5.1f ms\n",
+                label, call.median, call.p90, shown.median, shown.p90, shown.worst, draw.median);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::printf("bench_announce needs an X server\n");
+        return 1;
+    }
+    std::printf("from the call to the first red pixel read back from the server\n");
+    std::printf("screen %dx%d, compositing manager: %s; 25 runs each, medians\n", screenSize().width(),
+                screenSize().height(), Platform::instance().hasCompositor() ? "yes" : "no");
+    measure("count digit, 250 pt: 3", Announcement::CountDigit, QStringLiteral("3"));
+    measure("name, 160 pt: 王小明", Announcement::ChosenName, QStringLiteral("王小明"));
+    measure("name, 160 pt: 10 characters", Announcement::ChosenName, QStringLiteral("欧阳司马上官诸葛东方"));
+    measure("phrase, 120 pt: 还差一点点", Announcement::Phrase, QStringLiteral("还差一点点"));
+    return 0;
+}

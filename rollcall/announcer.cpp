@@ -1,0 +1,146 @@
+#include "announcer.h"
+
+#include "announcewindow.h"
+
+#include "app/myfunction.h"
+#include "app/pause.h"
+#include "app/speech.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+AnnouncementPlan announcementPlan(Announcement kind, QSize screen)
+{
+    const int wh = screen.width() / 2;
+    const int hh = screen.height() / 2;
+    switch (kind) {
+    case Announcement::CountDigit: {
+        const QPoint at(wh, hh - 200);
+        return {at, 250, deskRect(at.x(), at.y(), at.x() + 2000, at.y() + 400), false, 0, QRect(), true};
+    }
+    case Announcement::RandomName:
+    case Announcement::ChosenName: {
+        const QPoint at(wh - 350, hh - 200);
+        return {at, 160, deskRect(at.x(), at.y(), at.x() + 2200, at.y() + 400), true, 3000,
+                deskRect(at.x(), at.y(), at.x() + 2200, at.y() + 800), false};
+    }
+    case Announcement::Phrase: {
+        const QPoint at(wh - 400, hh - 200);
+        return {at, 120, deskRect(at.x(), at.y(), at.x() + 2200, at.y() + 400), true, 2000,
+                deskRect(at.x(), at.y(), at.x() + 2200, at.y() + 800), false};
+    }
+    }
+    return {};
+}
+
+QRect deskRect(int x, int y, int x1, int y1)
+{
+    return QRect(QPoint(x, y), QPoint(x1 - 1, y1 - 1));
+}
+
+QFont announcementFont(const QString &face, int pointSize)
+{
+    QFont font(face);
+    // The face has no Chinese glyphs. The system's own fallback may pick a
+    // CJK face without a bold weight, so bold CJK faces are named first.
+    font.setFamilies({face, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setBold(true);
+    font.setPixelSize(qMax(1, qRound(pointSize * 96.0 / 72.0)));
+    return font;
+}
+
+QPainterPath announcementPath(const QString &text, const QFont &font)
+{
+    QPainterPath path;
+    path.addText(QPointF(0, QFontMetrics(font).ascent()), font, text);
+    return path;
+}
+
+QRect announcementWindowRect(const QPainterPath &path, QPoint at, const QRect &screen)
+{
+    const QRectF bounds = path.boundingRect();
+    if (bounds.isEmpty())
+        return {};
+    // One pixel on every side for the outline's pen.
+    return bounds.toAlignedRect().adjusted(-1, -1, 1, 1).translated(at).intersected(screen);
+}
+
+QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &window, bool antialiased)
+{
+    QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(at - window.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.fillPath(path, QColor::fromRgb(kAnnouncementFill));
+    // A one-pixel outline stays crisp: smoothed, it would be a pale blur.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.strokePath(path, QPen(QColor::fromRgb(kAnnouncementOutline), 1));
+    return picture;
+}
+
+void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontSize)
+{
+    const QPainterPath path = announcementPath(Str, announcementFont(Font, FontSize));
+    const QPoint at(x, y);
+    const QRect window = announcementWindowRect(path, at, QRect(QPoint(0, 0), screenSize()));
+    if (window.isEmpty())
+        return;
+    // Anti-aliased edges need a compositing manager to blend them with what
+    // lies below; without one they would show dark, so the text is drawn with
+    // hard edges and the window's shape is exactly the text.
+    const bool blended = Platform::instance().hasCompositor();
+    auto *announcement = new AnnounceWindow(announcementPicture(path, at, window, blended), window, at);
+    announcement->setObjectName(QStringLiteral("announcement"));
+    announcement->setAccessibleName(Str);
+    announcement->show();
+}
+
+void ClearDesk(int x, int y, int x1, int y1)
+{
+    const QRect cleared = deskRect(x, y, x1, y1);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        if (auto *announcement = qobject_cast<AnnounceWindow *>(widget); announcement && !announcement->erase(cleared))
+            delete announcement;
+    }
+}
+
+namespace {
+
+void clearDesk(const QRect &rect)
+{
+    ClearDesk(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+}
+
+void bringToFront(QWidget *launcher)
+{
+    if (!launcher)
+        return;
+    launcher->show();
+    launcher->raise();
+}
+
+} // namespace
+
+void announce(Announcement kind, const QString &text, Voice &voice, QWidget *launcher)
+{
+    const AnnouncementPlan plan = announcementPlan(kind, screenSize());
+    if (plan.launcherFirst)
+        bringToFront(launcher);
+    clearDesk(plan.preClear);
+    // Lets the server take the cleared text away before the new one comes up.
+    pauseFor(10);
+    DispOnDesk(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+    if (plan.speak && !text.isEmpty())
+        voice.Speak(text);
+    if (plan.displayMs > 0)
+        pauseFor(plan.displayMs);
+    if (!plan.postClear.isNull())
+        clearDesk(plan.postClear);
+    if (!plan.launcherFirst)
+        bringToFront(launcher);
+}

@@ -1,0 +1,508 @@
+#include "rollcallfixture.h"
+
+#include "app/launchermenu.h"
+#include "app/menucaption.h"
+#include "app/myfunction.h"
+#include "app/shared.h"
+#include "platform/x11platform.h"
+#include "rollcall/announcer.h"
+#include "rollcall/glset_frm.h"
+#include "rollcall/gulimodel.h"
+#include "rollcall/rollcall.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QTableView>
+#include <QtEndian>
+
+namespace {
+
+// A silent PCM WAV file of `ms` milliseconds.
+QByteArray wav(int ms)
+{
+    const quint32 rate = 8000;
+    const quint32 dataSize = rate * 2 * quint32(ms) / 1000;
+    QByteArray header(44, 0);
+    char *h = header.data();
+    memcpy(h, "RIFF", 4);
+    qToLittleEndian<quint32>(36 + dataSize, h + 4);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, h + 16);
+    qToLittleEndian<quint16>(1, h + 20);
+    qToLittleEndian<quint16>(1, h + 22);
+    qToLittleEndian<quint32>(rate, h + 24);
+    qToLittleEndian<quint32>(rate * 2, h + 28);
+    qToLittleEndian<quint16>(2, h + 32);
+    qToLittleEndian<quint16>(16, h + 34);
+    memcpy(h + 36, "data", 4);
+    qToLittleEndian<quint32>(dataSize, h + 40);
+    return header + QByteArray(int(dataSize), 0);
+}
+
+void writeSound(const QString &fileName, int ms)
+{
+    QFile file(DataFolder::soundFolder() + QLatin1Char('/') + fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(wav(ms));
+}
+
+QAction *item(const QString &name, const QString &text)
+{
+    auto *action = new QAction(Main_Frm);
+    action->setObjectName(name);
+    setCaption(action, text);
+    return action;
+}
+
+// Names that must be shown and spoken exactly as stored.
+// The program's platform for the length of a test.
+struct PlatformForTest : StandInPlatform
+{
+    PlatformForTest() { Platform::setInstance(this); }
+    ~PlatformForTest() { Platform::setInstance(nullptr); }
+};
+
+const QStringList kAwkwardNames = {
+    QStringLiteral("O'Brien \"小明\""),
+    QStringLiteral("张三; 李四"),
+    QStringLiteral("'); delete from name; --"),
+    QStringLiteral("A&B"),
+    QStringLiteral("<b>王</b><br>"),
+    QString(100, QChar(u'长')),
+};
+
+} // namespace
+
+class TestRollCall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plan_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QRect>("preClear");
+        QTest::addColumn<int>("displayMs");
+        QTest::addColumn<QRect>("postClear");
+        const QSize fullHd(1920, 1080);
+        QTest::newRow("count digit: no post-clear") << int(Announcement::CountDigit) << fullHd << QPoint(960, 340) << 250
+                                                    << QRect(960, 340, 2000, 400) << 0 << QRect();
+        QTest::newRow("random name") << int(Announcement::RandomName) << fullHd << QPoint(610, 340) << 160
+                                     << QRect(610, 340, 2200, 400) << 3000 << QRect(610, 340, 2200, 800);
+        QTest::newRow("chosen name") << int(Announcement::ChosenName) << fullHd << QPoint(610, 340) << 160
+                                     << QRect(610, 340, 2200, 400) << 3000 << QRect(610, 340, 2200, 800);
+        QTest::newRow("phrase") << int(Announcement::Phrase) << fullHd << QPoint(560, 340) << 120
+                                << QRect(560, 340, 2200, 400) << 2000 << QRect(560, 340, 2200, 800);
+        QTest::newRow("narrow odd screen: negative x, halves rounded down")
+            << int(Announcement::Phrase) << QSize(641, 481) << QPoint(-80, 40) << 120 << QRect(-80, 40, 2200, 400) << 2000
+            << QRect(-80, 40, 2200, 800);
+    }
+
+    void plan()
+    {
+        QFETCH(int, kind);
+        QFETCH(QSize, screen);
+        const AnnouncementPlan plan = announcementPlan(Announcement(kind), screen);
+        QTEST(plan.at, "at");
+        QTEST(plan.pointSize, "points");
+        QTEST(plan.preClear, "preClear");
+        QTEST(plan.displayMs, "displayMs");
+        QTEST(plan.postClear, "postClear");
+        QCOMPARE(plan.speak, Announcement(kind) != Announcement::CountDigit);
+        QCOMPARE(plan.launcherFirst, Announcement(kind) == Announcement::CountDigit);
+    }
+
+    void textGeometry()
+    {
+        const QRect screen(0, 0, 1920, 1080);
+        // 160 points at 96 dpi: an em of about 213 pixels.
+        const QPainterPath name = announcementPath(QStringLiteral("王小明"), announcementFont(kAnnouncementFace, 160));
+        const QRect window = announcementWindowRect(name, QPoint(610, 340), screen);
+        QVERIFY2(window.height() > 150 && window.height() < 260, qPrintable(QString::number(window.height())));
+        QVERIFY(window.width() > 3 * 150 && window.width() < 3 * 260);
+        QVERIFY(window.left() >= 610 - 1 && window.left() < 640);
+        QVERIFY(window.top() >= 340 - 1 && window.bottom() < 340 + 400);
+
+        // Nothing to see, no window.
+        QVERIFY(announcementWindowRect(announcementPath(QString(), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
+        QVERIFY(announcementWindowRect(announcementPath(QStringLiteral("   "), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
+
+        // A long name runs off the screen and is cut there; one that starts
+        // left of the screen is cut at the left edge, not moved.
+        const QPainterPath longName = announcementPath(QString(100, QChar(u'长')), announcementFont(kAnnouncementFace, 160));
+        QCOMPARE(announcementWindowRect(longName, QPoint(610, 340), screen).right(), 1919);
+        const QRect left = announcementWindowRect(name, QPoint(-200, 340), screen);
+        QCOMPARE(left.left(), 0);
+        QVERIFY(left.width() < window.width() - 150);
+    }
+
+    void picture_data()
+    {
+        QTest::addColumn<bool>("antialiased");
+        QTest::newRow("with a compositing manager") << true;
+        QTest::newRow("without: hard edges only") << false;
+    }
+
+    void picture()
+    {
+        QFETCH(bool, antialiased);
+        const QPainterPath path = announcementPath(QStringLiteral("3"), announcementFont(kAnnouncementFace, 250));
+        const QRect window = announcementWindowRect(path, QPoint(960, 340), QRect(0, 0, 1920, 1080));
+        const QImage picture = announcementPicture(path, QPoint(960, 340), window, antialiased)
+                                   .convertToFormat(QImage::Format_ARGB32);
+        QHash<QRgb, int> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ++colours[picture.pixel(x, y)];
+        QVERIFY(colours.value(kAnnouncementFill) > 1000);
+        // The outline has hard edges either way, so it keeps its exact colour.
+        QVERIFY(colours.value(kAnnouncementOutline) > 100);
+        QVERIFY(colours.value(0) > 1000); // transparent around the glyph
+        if (!antialiased)
+            QCOMPARE(colours.size(), 3);
+        // The outline is the border: the first opaque pixel of a line is blue.
+        const int middle = picture.height() / 2;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, middle)) == 255) {
+                QCOMPARE(QColor(picture.pixel(x, middle)).blue() > 100, true);
+                break;
+            }
+        }
+    }
+
+    void clearDeskRemovesOnlyInsideItsRectangle()
+    {
+        PlatformForTest platform;
+        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
+        const AnnouncementPlan name = announcementPlan(Announcement::ChosenName, screenSize());
+        DispOnDesk(QStringLiteral("2"), kAnnouncementFace, digit.at.x(), digit.at.y(), digit.pointSize);
+        DispOnDesk(QStringLiteral("王小明"), kAnnouncementFace, name.at.x(), name.at.y(), name.pointSize);
+        QCOMPARE(RollCallFixture::shownTexts().size(), 2);
+        // A digit's pre-clear starts at the digit: the name's part left of it stays.
+        ClearDesk(digit.preClear.left(), digit.preClear.top(), digit.preClear.right() + 1, digit.preClear.bottom() + 1);
+        QCOMPARE(RollCallFixture::shownTexts(), QStringList{QStringLiteral("王小明")});
+        AnnounceWindow *rest = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<AnnounceWindow *>(widget))
+                rest = window;
+        QVERIFY(rest);
+        QVERIFY(!rest->mask().isEmpty());
+        QVERIFY(!rest->mask().translated(rest->pos()).intersects(digit.preClear));
+        // The name's post-clear takes the rest away, also what reaches left of the name's place.
+        ClearDesk(name.postClear.left(), name.postClear.top(), name.postClear.right() + 1, name.postClear.bottom() + 1);
+        QVERIFY(RollCallFixture::shownTexts().isEmpty());
+    }
+
+    void awkwardTextsShownExactly()
+    {
+        PlatformForTest platform;
+        for (const QString &name : kAwkwardNames) {
+            DispOnDesk(name, kAnnouncementFace, 10, 40, 160);
+            QCOMPARE(RollCallFixture::shownTexts(), QStringList{name});
+            // Plain text: the path has the outlines of every character, tags included.
+            const QPainterPath path = announcementPath(name, announcementFont(kAnnouncementFace, 160));
+            QVERIFY(path.boundingRect().width() > name.size() * 30);
+            // Cleared from the name's own place: nothing stays, not even an
+            // outline pixel left of that place.
+            ClearDesk(10, 40, 2210, 840);
+            QVERIFY(RollCallFixture::shownTexts().isEmpty());
+        }
+    }
+
+    void pickIsUniform()
+    {
+        QCOMPARE(randomRecordIndex(0), 0);
+        QCOMPARE(randomRecordIndex(1), 0);
+        // Chi-square over three names; 13.8 is the 0.1% bound for 2 degrees of freedom.
+        const int picks = 30000;
+        int counts[3] = {};
+        for (int i = 0; i < picks; ++i) {
+            const int index = randomRecordIndex(3);
+            QVERIFY(index >= 0 && index < 3);
+            ++counts[index];
+        }
+        double chiSquare = 0;
+        for (int count : counts)
+            chiSquare += (count - picks / 3.0) * (count - picks / 3.0) / (picks / 3.0);
+        QVERIFY2(chiSquare < 13.8, qPrintable(QStringLiteral("%1 %2 %3").arg(counts[0]).arg(counts[1]).arg(counts[2])));
+    }
+
+    void randomRollCallTimeline()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        const QStringList names = {QStringLiteral("王小明"), QStringLiteral(" 李华 "), QStringLiteral("'); delete from name; --")};
+        QList<QVariantList> rows;
+        for (const QString &name : names)
+            rows << QVariantList{name};
+        QVERIFY(program.fill("name", rows));
+
+        Main_Frm->PM_dm1Click();
+        QCOMPARE(m, 3);
+        QVERIFY(Main_Frm->Timer1.isActive() && Main_Frm->Timer2.isActive());
+        QCOMPARE(Main_Frm->Timer1.interval(), 500);
+        QCOMPARE(Main_Frm->Timer2.interval(), 600);
+        // From here on the test plays the ticks itself, in the timers' order.
+        Main_Frm->Timer1.stop();
+        Main_Frm->Timer2.stop();
+
+        QStringList digits;
+        for (int tick = 0; tick < 4; ++tick) {
+            Main_Frm->Timer1Timer();
+            digits << RollCallFixture::shownTexts();
+            if (m >= 0) {
+                Main_Frm->Timer2Timer(); // the count is not over: nothing
+                QCOMPARE(RollCallFixture::shownTexts().size(), 1);
+            }
+        }
+        QCOMPARE(digits, (QStringList{"3", "2", "1", "0"}));
+        QCOMPARE(m, -1);
+        QVERIFY(Main_Frm->isVisible());
+        Main_Frm->Timer1Timer(); // after "0" the count tick does nothing
+        QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
+        QVERIFY(program.voice.spoken.isEmpty());
+
+        // The name tick: the "0" goes, one name shows and is spoken, and a
+        // second tick inside its three seconds changes nothing.
+        QStringList during;
+        int ticksDuring = 0;
+        QTimer::singleShot(1000, [&] {
+            during = RollCallFixture::shownTexts();
+            Main_Frm->Timer2Timer();
+            Main_Frm->Timer1Timer();
+            ++ticksDuring;
+        });
+        Main_Frm->Timer1.start();
+        Main_Frm->Timer2.start();
+        QElapsedTimer clock;
+        clock.start();
+        Main_Frm->Timer2Timer();
+        QVERIFY(clock.elapsed() >= 3000);
+        QCOMPARE(ticksDuring, 1);
+        QCOMPARE(program.voice.spoken.size(), 1);
+        QVERIFY(names.contains(program.voice.spoken.first()));
+        QCOMPARE(during, program.voice.spoken);
+        QVERIFY(RollCallFixture::shownTexts().isEmpty());
+        QVERIFY(!Main_Frm->Timer1.isActive());
+        QVERIFY(!Main_Frm->Timer2.isActive());
+        QCOMPARE(m, -1);
+        QCOMPARE(program.column("select 姓名 from name"), names);
+        QVERIFY(program.boxes.texts.isEmpty());
+    }
+
+    void emptyClassList()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("name", {}));
+        Main_Frm->PM_dm1Click();
+        Main_Frm->Timer1.stop();
+        Main_Frm->Timer2.stop();
+        for (int tick = 0; tick < 4; ++tick)
+            Main_Frm->Timer1Timer();
+        QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
+        QElapsedTimer clock;
+        clock.start();
+        Main_Frm->Timer2Timer();
+        // Nothing drawn or spoken, but the "0" is cleared and the three seconds pass.
+        QVERIFY(clock.elapsed() >= 3000);
+        QVERIFY(RollCallFixture::shownTexts().isEmpty());
+        QVERIFY(program.voice.spoken.isEmpty());
+        QVERIFY(program.boxes.texts.isEmpty());
+
+        // A name list that cannot be read: the error, and no count.
+        QSqlQuery(program.db.database()).exec(QStringLiteral("alter table name rename to gone"));
+        m = -1;
+        Main_Frm->PM_dm1Click();
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(m, 3);
+        QVERIFY(!Main_Frm->Timer1.isActive() && !Main_Frm->Timer2.isActive());
+    }
+
+    void nameTickPicksFromTheNamesAfterAMenuRebuild()
+    {
+        // A count brings a hidden launcher back, whose show rebuilds the menus
+        // on the same query; the name must still be a name.
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
+        Main_Frm->PM_dm1Click();
+        Main_Frm->Timer1.stop();
+        Main_Frm->Timer2.stop();
+        Main_Frm->rebuildSubmenus();
+        m = -1;
+        Main_Frm->Timer2Timer();
+        QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("王小明")});
+    }
+
+    void chosenNameLeavesTheCountAlone()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        m = 2;
+        QStringList during;
+        QTimer::singleShot(500, [&] { during = RollCallFixture::shownTexts(); });
+        Main_Frm->MyClick1(item("xm1", kAwkwardNames.at(4)));
+        QCOMPARE(during, QStringList{kAwkwardNames.at(4)});
+        QCOMPARE(program.voice.spoken, QStringList{kAwkwardNames.at(4)});
+        QVERIFY(RollCallFixture::shownTexts().isEmpty());
+        QCOMPARE(m, 2);
+        QVERIFY(!Main_Frm->Timer1.isActive());
+    }
+
+    void phraseTakesTheFirstRowBeginningWithIt()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        writeSound(QStringLiteral("鼓声.wav"), 300);
+        writeSound(QStringLiteral("Bell.WAV"), 300);
+        QVERIFY(program.fill("guli", {{"加油啊同学们", "鼓声", "试听"}, {"加油", "bell", "试听"}, {"不错", "../data/voice/鼓声", "试听"}}));
+
+        QElapsedTimer clock;
+        clock.start();
+        Main_Frm->MyClick(item("gl2", QStringLiteral("加油")));
+        QCOMPARE(program.sound.played, QStringList{DataFolder::soundFolder() + QStringLiteral("/鼓声.wav")});
+        QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("加油")});
+        QVERIFY(clock.elapsed() >= 300 + 2000);
+
+        // A sound name that leads out of the sound folder plays nothing.
+        program.sound.played.clear();
+        Main_Frm->MyClick(item("gl3", QStringLiteral("不错")));
+        QVERIFY(program.sound.played.isEmpty());
+        QCOMPARE(program.voice.spoken.last(), QStringLiteral("不错"));
+
+        // "编辑鼓励" opens the settings instead of the launcher.
+        Main_Frm->show();
+        Main_Frm->MyClick(item("glseft", QStringLiteral("编辑鼓励")));
+        QVERIFY(glset_Frm->isVisible());
+        QVERIFY(!Main_Frm->isVisible());
+        glset_Frm->close();
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(program.boxes.texts.isEmpty());
+    }
+
+    void settingsDropPlaceholdersAtShow()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("guli", {{"请输入鼓励词", "无", "试听"}, {" 请输入 鼓励词 ", "无", "试听"}, {"好厉害", "掌声", "试听"},
+                                      {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
+        glset_Frm->show();
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
+        QCOMPARE(glset_Frm->ADOTable1->rowCount(), 2);
+        QVERIFY(glset_Frm->DBGrid1->isColumnHidden(GuliModel::Id));
+        QCOMPARE(glset_Frm->DBGrid1->columnWidth(GuliModel::Phrase), 136);
+        QVERIFY(!(glset_Frm->ADOTable1->flags(glset_Frm->ADOTable1->index(0, GuliModel::Audition)) & Qt::ItemIsEditable));
+
+        // "增加" writes a placeholder row at once; it is gone at the next show.
+        glset_Frm->BitBtn1Click();
+        QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 || '|' || 试听 from guli").last(), QStringLiteral("请输入鼓励词|无|试听"));
+        QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(glset_Frm));
+        glset_Frm->close();
+        glset_Frm->show();
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
+
+        // A phrase still in its editor when the window closes is kept, and
+        // the launcher offers it at once.
+        glset_Frm->BitBtn1Click();
+        glset_Frm->DBGrid1CellClick(glset_Frm->ADOTable1->index(2, GuliModel::Phrase));
+        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        QVERIFY(editor);
+        editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
+        glset_Frm->close();
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>"}));
+        QVERIFY(Main_Frm->isVisible());
+        QTest::qWait(1); // the launcher rebuilds its submenus just after its show
+        QStringList offered;
+        for (QAction *action : Main_Frm->submenu(QStringLiteral("PM_gl"))->actions())
+            offered << caption(action);
+        QCOMPARE(offered, (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>", "", "编辑鼓励"}));
+        QVERIFY(program.boxes.texts.isEmpty());
+    }
+
+    void settingsRefuseAnEmptyPhraseAndKeepTheRow()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
+        glset_Frm->show();
+        GuliModel *table = glset_Frm->ADOTable1;
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(1, GuliModel::Phrase));
+        table->setData(table->index(1, GuliModel::Phrase), QString());
+        glset_Frm->BitBtn2Click();
+        QTRY_COMPARE(program.boxes.texts, QStringList{QStringLiteral("鼓励词不能为空,请检查")});
+        QVERIFY(table->isDirty(table->index(1, GuliModel::Phrase)));
+        QCOMPARE(table->index(1, GuliModel::Phrase).data().toString(), QString());
+        QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
+
+        // The same through the grid's own editor, still open when "保存" is clicked.
+        table->revertAll();
+        glset_Frm->DBGrid1CellClick(table->index(1, GuliModel::Phrase));
+        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->currentText(), QStringLiteral("不错"));
+        editor->setEditText(QString());
+        glset_Frm->BitBtn2Click();
+        QTRY_COMPARE(program.boxes.texts.size(), 2);
+        QVERIFY(table->isDirty(table->index(1, GuliModel::Phrase)));
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
+
+        // Moving to another row writes the row left; refused, the grid stays on it.
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        QTRY_COMPARE(program.boxes.texts.size(), 3);
+        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
+        table->setData(table->index(1, GuliModel::Phrase), QStringLiteral("继续努力"));
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
+        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex(), table->index(0, GuliModel::Sound));
+
+        // Written right, the same row is saved exactly as typed.
+        table->setData(table->index(1, GuliModel::Phrase), kAwkwardNames.at(2));
+        glset_Frm->BitBtn2Click();
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", kAwkwardNames.at(2)}));
+        QCOMPARE(program.boxes.texts.size(), 3);
+
+        // "删除" takes the current row at once.
+        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Phrase));
+        glset_Frm->BitBtn3Click();
+        QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
+        glset_Frm->BitBtn3Click();
+        glset_Frm->BitBtn3Click(); // nothing left to delete: a message, no harm
+        QTRY_COMPARE(program.boxes.texts.size(), 4);
+        glset_Frm->close();
+    }
+
+    void auditionPlaysAndSpeaksWithoutBlanks()
+    {
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        writeSound(QStringLiteral("掌声.wav"), 100);
+        QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));
+        glset_Frm->show();
+        GuliModel *table = glset_Frm->ADOTable1;
+        glset_Frm->DBGrid1CellClick(table->index(0, GuliModel::Audition));
+        QCOMPARE(program.sound.played.size(), 1);
+        QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("真了不起")});
+        QCOMPARE(glset_Frm->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // A phrase of blanks plays its sound only.
+        glset_Frm->DBGrid1CellClick(table->index(1, GuliModel::Audition));
+        QCOMPARE(program.sound.played.size(), 2);
+        QCOMPARE(program.voice.spoken.size(), 1);
+        QVERIFY(RollCallFixture::shownTexts().isEmpty());
+        // A click on a phrase opens its editor at once.
+        glset_Frm->DBGrid1CellClick(table->index(0, GuliModel::Phrase));
+        QVERIFY(glset_Frm->DBGrid1->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>());
+        glset_Frm->close();
+    }
+};
+
+QTEST_MAIN(TestRollCall)
+#include "test_rollcall.moc"

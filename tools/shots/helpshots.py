@@ -1,0 +1,393 @@
+"""Takes the help page's screenshots of ketang's own tools.
+
+Runs on the private X server that tools/make-help-shots starts: sets a lesson
+slide as the desktop, starts the program afresh for every picture, drives it
+with xdotool like a teacher would, and crops what changed on the screen to the
+picture's size on the help page.
+"""
+import argparse
+import io
+import math
+import os
+import subprocess
+import time
+
+from PIL import Image, ImageChops, ImageDraw, ImageFont
+
+SCREEN = (1920, 1080)
+FONT_FILES = ["/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+              "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"]
+INK, RED, BLUE, WHITE = "#1F2A36", "#E53935", "#1E6FD9", "#FFFFFF"
+
+
+def font(size):
+    for path in FONT_FILES:
+        if os.path.exists(path):
+            return ImageFont.truetype(path, size)
+    return ImageFont.load_default()
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=False)
+
+
+def keys(*names, pause=0.25):
+    for name in names:
+        xdo("key", name)
+        time.sleep(pause)
+
+
+def screen():
+    png = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True, check=True).stdout
+    return Image.open(io.BytesIO(png)).convert("RGB")
+
+
+# --- the desktop ----------------------------------------------------------
+
+def lesson_slide(path):
+    """A maths slide like the ones a teacher projects while using the tools."""
+    slide = Image.new("RGB", SCREEN, "#FBFBF7")
+    draw = ImageDraw.Draw(slide)
+    draw.rectangle([0, 0, SCREEN[0], 150], fill=BLUE)
+    draw.text((90, 38), "第五课　分数的初步认识", font=font(66), fill=WHITE)
+    lines = ["一、把一个月饼平均分成 2 份，", "　　每份是它的二分之一（1/2）。",
+             "二、平均分成 4 份，每份是 1/4。", "三、比一比：1/2 和 1/4 哪个大？",
+             "四、动手折一折，涂一涂。"]
+    for i, line in enumerate(lines):
+        draw.text((110, 230 + i * 95), line, font=font(52), fill=INK)
+    centre, radius = (1450, 560), 230
+    box = [centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius]
+    draw.ellipse(box, fill="#FFE0A3", outline=INK, width=6)
+    draw.pieslice(box, -90, 0, fill="#FB8C00", outline=INK, width=6)
+    draw.line([centre[0], centre[1] - radius, centre[0], centre[1] + radius], fill=INK, width=6)
+    draw.line([centre[0] - radius, centre[1], centre[0] + radius, centre[1]], fill=INK, width=6)
+    draw.text((1520, 820), "1/4", font=font(60), fill="#B71C1C")
+    draw.text((1760, 1020), "5 / 12", font=font(30), fill="#8A8F98")
+    slide.save(path)
+    show_desktop(path)
+
+
+def show_desktop(picture=None):
+    """The slide as the desktop, or plain white for pictures of the program alone."""
+    if picture is None:
+        subprocess.run(["xsetroot", "-solid", WHITE], check=False)
+    else:
+        # display sets the background and then reports failure; the screenshots show it worked.
+        subprocess.run(["display", "-window", "root", picture], check=False)
+    time.sleep(0.3)
+
+
+# --- the program ----------------------------------------------------------
+
+class Program:
+    """One run of ketang, from the apple appearing until it is killed."""
+
+    def __init__(self, binary):
+        self.process = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.apple = self._wait_for_apple()
+        xdo("mousemove", 960, 1070)
+        time.sleep(1.0)
+
+    def _wait_for_apple(self):
+        deadline = time.time() + 15
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^课堂助手$"],
+                                   capture_output=True, text=True).stdout.split()
+            for window in found:
+                geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                          capture_output=True, text=True).stdout
+                values = dict(line.split("=") for line in geometry.split())
+                x, y = int(values["X"]), int(values["Y"])
+                if x > SCREEN[0] // 2 and y > SCREEN[1] // 2:
+                    return (x, y)
+            time.sleep(0.2)
+        raise RuntimeError("the apple did not appear")
+
+    def point(self, dx, dy):
+        return self.apple[0] + dx, self.apple[1] + dy
+
+    def click(self, dx, dy, button=1):
+        xdo("mousemove", *self.point(dx, dy))
+        time.sleep(0.3)
+        xdo("click", button)
+        time.sleep(0.6)
+
+    def open_menu(self, downs, into_submenu=False):
+        """Opens the main menu and walks down to its `downs`-th item."""
+        self.click(30, 90, button=3)
+        keys(*(["Down"] * downs))
+        if into_submenu:
+            keys("Right")
+        time.sleep(0.5)
+
+    def rest_on_apple(self):
+        """The apple's active look, with the mouse resting on its body."""
+        self.click(30, 90)
+        time.sleep(0.5)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+        time.sleep(0.5)
+
+
+MENU = {"pointer": 1, "draw": 3, "random": 4, "names": 5, "emoticons": 7,
+        "phrases": 8, "countdown": 9, "searchlight": 10}
+
+
+# --- cropping -------------------------------------------------------------
+
+def changed_box(before, after, ignore=()):
+    diff = ImageChops.difference(before, after).convert("L").point(lambda v: 255 if v > 12 else 0)
+    for box in ignore:
+        ImageDraw.Draw(diff).rectangle(box, fill=0)
+    box = diff.getbbox()
+    if box is None:
+        raise RuntimeError("nothing changed on the screen")
+    return box
+
+
+def crop_to(image, box, size, margin=14):
+    """Crops `box` with a margin, widened to the picture's proportions."""
+    left, top, right, bottom = box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin
+    width, height = right - left, bottom - top
+    aspect = size[0] / size[1]
+    if width / height < aspect:
+        grow = height * aspect - width
+        left, right = left - grow / 2, right + grow / 2
+    else:
+        grow = width / aspect - height
+        top, bottom = top - grow / 2, bottom + grow / 2
+    shift_x = max(0, -left) - max(0, right - SCREEN[0])
+    shift_y = max(0, -top) - max(0, bottom - SCREEN[1])
+    crop = (round(left + shift_x), round(top + shift_y), round(right + shift_x), round(bottom + shift_y))
+    return image.crop(crop).resize(size, Image.LANCZOS)
+
+
+def fit_on_white(image, size):
+    canvas = Image.new("RGB", size, WHITE)
+    image = image.copy()
+    image.thumbnail(size, Image.LANCZOS)
+    canvas.paste(image, ((size[0] - image.width) // 2, (size[1] - image.height) // 2))
+    return canvas
+
+
+def save(image, out, name, size):
+    assert image.size == size, (name, image.size, size)
+    image.save(os.path.join(out, name + ".jpg"), quality=90, optimize=True)
+    print(f"{name}.jpg {size[0]}x{size[1]}")
+
+
+# --- the pictures ---------------------------------------------------------
+
+def shot_launcher(binary, out, slide):
+    show_desktop()
+    program = Program(binary)
+    # Dragged in from the screen edge, where part of it stands outside.
+    xdo("mousemove", *program.point(30, 90))
+    xdo("mousedown", 1)
+    for step in range(1, 11):
+        xdo("mousemove", program.apple[0] + 30 - 40 * step, program.apple[1] + 90 - 30 * step)
+        time.sleep(0.05)
+    xdo("mouseup", 1)
+    program.apple = (program.apple[0] - 400, program.apple[1] - 300)
+    xdo("mousemove", 960, 1070)
+    time.sleep(0.6)
+    apple = screen().crop((*program.point(0, 0), *program.point(162, 154)))
+    program.stop()
+    show_desktop(slide)
+
+    size = (676, 240)
+    canvas = Image.new("RGB", size, WHITE)
+    scale = 1.45
+    origin = (200, 5)
+    canvas.paste(apple.resize((round(162 * scale), round(154 * scale)), Image.LANCZOS), origin)
+    draw = ImageDraw.Draw(canvas)
+    label_font = font(19)
+
+    def at(x, y):
+        return origin[0] + x * scale, origin[1] + y * scale
+
+    hot_spots = [((95, 18), "电子教鞭：点击开/关"), ((127, 53), "外部媒体：打开文件"),
+                 ((134, 92), "表情：挑一个表情"), ((122, 135), "画图：在屏幕上画")]
+    for i, ((x, y), text) in enumerate(hot_spots):
+        spot = at(x, y)
+        label_y = 22 + i * 58
+        draw.ellipse([spot[0] - 4, spot[1] - 4, spot[0] + 4, spot[1] + 4], fill=RED)
+        draw.line([spot, (478, label_y + 11)], fill=RED, width=2)
+        draw.text((484, label_y), text, font=label_font, fill=INK)
+    body = at(45, 95)
+    draw.ellipse([body[0] - 4, body[1] - 4, body[0] + 4, body[1] + 4], fill=BLUE)
+    draw.line([body, (186, 150)], fill=BLUE, width=2)
+    draw.text((8, 84), "苹果：", font=label_font, fill=INK)
+    draw.text((8, 114), "右键弹出主控菜单", font=label_font, fill=INK)
+    draw.text((8, 144), "按住左键可拖动", font=label_font, fill=INK)
+    save(canvas, out, "shot_launcher", size)
+
+
+def menu_shot(binary, out, name, size, item, submenu=True):
+    program = Program(binary)
+    program.rest_on_apple()
+    before = screen()
+    program.open_menu(MENU[item], into_submenu=submenu)
+    after = screen()
+    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    save(crop_to(after, box, size, margin=10), out, name, size)
+    program.stop()
+
+
+def shot_doodle(binary, out):
+    program = Program(binary)
+    before = screen()
+    program.click(95, 18)  # the lightning: the pointer in its default doodle type
+    centre, radius = (700, 520), (190, 70)
+    xdo("mousemove", centre[0] + radius[0], centre[1])
+    time.sleep(0.3)
+    xdo("mousedown", 1)
+    for step in range(0, 61):
+        angle = 2 * math.pi * step / 56
+        xdo("mousemove", round(centre[0] + radius[0] * math.cos(angle)), round(centre[1] + radius[1] * math.sin(angle)))
+        time.sleep(0.02)
+    xdo("mouseup", 1)
+    xdo("mousemove", 760, 640)
+    time.sleep(0.6)
+    after = screen()
+    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    size = (208, 268)
+    # The page stretches this picture, so the crop keeps the stroke's own shape.
+    save(after.crop((box[0] - 12, box[1] - 12, min(SCREEN[0], box[2] + 12), min(SCREEN[1], box[3] + 12))).resize(size, Image.LANCZOS),
+         out, "shot_doodle", size)
+    xdo("click", 3)
+    program.stop()
+
+
+def window_shot(binary, out, name, size, open_window, margin=8):
+    program = Program(binary)
+    program.rest_on_apple()
+    before = screen()
+    open_window(program)
+    xdo("mousemove", 960, 1070)
+    time.sleep(1.0)
+    after = screen()
+    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    save(crop_to(after, box, size, margin=margin), out, name, size)
+    program.stop()
+
+
+def open_pointer_settings(program):
+    program.open_menu(MENU["pointer"], into_submenu=True)
+    keys("Up", "Return")
+
+
+def open_phrase_settings(program):
+    program.open_menu(MENU["phrases"], into_submenu=True)
+    keys("Up", "Return")
+
+
+def open_emoticons(program):
+    program.open_menu(MENU["emoticons"])
+    keys("Return")
+
+
+def shot_countdown(binary, out):
+    program = Program(binary)
+    program.open_menu(MENU["countdown"], into_submenu=True)
+    keys("Down", "Return")  # the second preset, 1分0秒
+    time.sleep(2.5)
+    leaf_box = (SCREEN[0] - 300 - 6, 50 - 6, SCREEN[0] - 300 + 277 + 6, 50 + 130 + 6)
+    leaf = screen().crop(leaf_box)
+    program.rest_on_apple()
+    before = screen()
+    program.open_menu(MENU["countdown"], into_submenu=True)
+    after = screen()
+    menu = after.crop(changed_box(before, after, ignore=[leaf_box, (*program.point(0, 0), *program.point(162, 154))]))
+    program.stop()
+
+    size = (294, 490)
+    canvas = Image.new("RGB", size, WHITE)
+    leaf.thumbnail((size[0], 150), Image.LANCZOS)
+    canvas.paste(leaf, ((size[0] - leaf.width) // 2, 4))
+    menu.thumbnail((size[0] - 8, size[1] - leaf.height - 16), Image.LANCZOS)
+    canvas.paste(menu, ((size[0] - menu.width) // 2, leaf.height + 12))
+    save(canvas, out, "shot_countdown", size)
+
+
+def shot_drawing(binary, out):
+    program = Program(binary)
+    before = screen()
+    program.click(122, 135)  # the drawing hot spot: toolbar beside the mouse
+    time.sleep(1.0)
+    toolbar = changed_box(before, screen(), ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    # The ellipse tool, then a ring round the pie on the slide.
+    xdo("mousemove", toolbar[0] + 99, toolbar[1] + 36)
+    xdo("click", 1)
+    time.sleep(0.5)
+    for x, y, action in [(1190, 300, "mousedown"), (1400, 420, None), (1710, 840, "mouseup")]:
+        xdo("mousemove", x, y)
+        time.sleep(0.2)
+        if action:
+            xdo(action, 1)
+        time.sleep(0.2)
+    xdo("mousemove", 960, 1070)
+    time.sleep(0.6)
+    after = screen()
+    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    save(crop_to(after, box, (439, 345), margin=16), out, "shot_drawing", (439, 345))
+    keys("Escape")
+    program.stop()
+
+
+def shot_searchlight(binary, out):
+    program = Program(binary)
+    program.open_menu(MENU["searchlight"])
+    keys("Return")
+    xdo("mousemove", 1450, 560)
+    time.sleep(1.2)
+    image = screen()
+    size = (489, 462)
+    centre = (1450, 560)
+    half = (size[0], size[1])  # twice the picture: the hole with dark all round
+    box = (centre[0] - half[0], centre[1] - half[1], centre[0] + half[0], centre[1] + half[1])
+    save(crop_to(image, box, size, margin=0), out, "shot_searchlight", size)
+    keys("Escape")
+    program.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--slide", required=True)
+    parser.add_argument("only", nargs="*")
+    args = parser.parse_args()
+    lesson_slide(args.slide)
+    b, out = args.program, args.out
+    shots = {
+        "shot_launcher": lambda: shot_launcher(b, out, args.slide),
+        "shot_pointer_menu": lambda: menu_shot(b, out, "shot_pointer_menu", (213, 320), "pointer"),
+        "shot_doodle": lambda: shot_doodle(b, out),
+        "shot_pointer_settings": lambda: window_shot(b, out, "shot_pointer_settings", (192, 216), open_pointer_settings),
+        "shot_rollcall": lambda: menu_shot(b, out, "shot_rollcall", (301, 362), "names"),
+        "shot_emoticons": lambda: window_shot(b, out, "shot_emoticons", (368, 625), open_emoticons),
+        "shot_countdown": lambda: shot_countdown(b, out),
+        "shot_encouragement_settings": lambda: window_shot(b, out, "shot_encouragement_settings", (426, 305), open_phrase_settings),
+        "shot_encouragement_menu": lambda: menu_shot(b, out, "shot_encouragement_menu", (273, 331), "phrases"),
+        "shot_drawing": lambda: shot_drawing(b, out),
+        "shot_searchlight": lambda: shot_searchlight(b, out),
+    }
+    failed = []
+    for name, take in shots.items():
+        if args.only and name not in args.only:
+            continue
+        try:
+            take()
+        except Exception as error:  # one tool's trouble must not stop the others
+            failed.append(name)
+            print(f"{name}: {error}")
+            subprocess.run(["pkill", "-f", b], check=False)
+    if failed:
+        raise SystemExit("not renewed: " + ", ".join(failed))
+
+
+if __name__ == "__main__":
+    main()
