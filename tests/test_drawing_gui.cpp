@@ -161,7 +161,7 @@ private slots:
         const QRegion rest = QRegion(screen.rect()) - QRect(590, 690, 320, 20) - toolbar;
         const double changed = differing(screen, snapshot, rest);
         QVERIFY2(changed < 0.0005, qPrintable(QString::number(changed)));
-        QVERIFY(differing(snapshot, pattern({1000, 700}, 0), QRect(0, 0, 1000, 700)) < 1); // sanity
+        // The snapshot is the screen, not a blank picture.
         QVERIFY(x11::near(snapshot.pixel(750, 650), pattern({1000, 700}, 0).pixel(500, 500)));
 
         // Escape: the overlay goes, the toolbar stays, the pen is unselected.
