@@ -61,7 +61,6 @@ void TDraw_Frm::FormShow()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
-    imgMain->setGeometry(rect());
     if (isjb)
         startDoodle();
     else
@@ -206,10 +205,8 @@ void TDraw_Frm::repaintArea(const QRegion &area)
 {
     if (area.isEmpty())
         return;
-    if (imgMain->isVisible())
-        imgMain->update(area);
-    else
-        update(area);
+    QWidget *shown = imgMain->isVisible() ? static_cast<QWidget *>(imgMain) : this;
+    shown->update(area.translated(-pictureOffset(shown)));
 }
 
 // --- doodle: the overlay's own mouse, while the picture is hidden ---
@@ -220,13 +217,13 @@ void TDraw_Frm::mousePressEvent(QMouseEvent *event)
         return;
     if (JB_Frm && !JB_Frm->isVisible())
         JB_Frm->show();
-    m_doodle.press(event->position().toPoint());
+    m_doodle.press(event->position().toPoint() + pictureOffset(this));
 }
 
 void TDraw_Frm::mouseMoveEvent(QMouseEvent *event)
 {
     if (isjb)
-        repaintArea(m_doodle.move(event->position().toPoint()));
+        repaintArea(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
 }
 
 void TDraw_Frm::mouseReleaseEvent(QMouseEvent *)
@@ -237,7 +234,16 @@ void TDraw_Frm::mouseReleaseEvent(QMouseEvent *)
 void TDraw_Frm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_canvas.paint(painter, event->region());
+    const QPoint offset = pictureOffset(this);
+    painter.translate(-offset);
+    m_canvas.paint(painter, event->region().translated(offset));
+}
+
+void TDraw_Frm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The picture fills the window, whatever size the window manager gave it.
+    imgMain->setGeometry(rect());
 }
 
 // --- drawing mode: the picture's mouse ---
@@ -247,7 +253,7 @@ void TDraw_Frm::imgMainMouseDown(QMouseEvent *event)
     if (closesOnPress(event))
         return;
     m_widthReported = false;
-    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint()));
+    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint() + pictureOffset(imgMain)));
 }
 
 void TDraw_Frm::imgMainMouseMove(QMouseEvent *event)
@@ -256,7 +262,8 @@ void TDraw_Frm::imgMainMouseMove(QMouseEvent *event)
         return;
     bool badWidth = false;
     const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
-    repaintArea(m_stroke.move(toolForName(hb), event->position().toPoint(), values, &badWidth));
+    const QPoint at = event->position().toPoint() + pictureOffset(imgMain);
+    repaintArea(m_stroke.move(toolForName(hb), at, values, &badWidth));
     if (badWidth && !m_widthReported) {
         // Once per stroke: a message at every move would bury the screen.
         m_widthReported = true;
@@ -271,7 +278,8 @@ void TDraw_Frm::imgMainMouseUp(QMouseEvent *event)
     if (!m_stroke.inProgress())
         return;
     const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
-    repaintArea(m_stroke.release(toolForName(hb), event->position().toPoint(), values));
+    const QPoint at = event->position().toPoint() + pictureOffset(imgMain);
+    repaintArea(m_stroke.release(toolForName(hb), at, values));
 }
 
 void TDraw_Frm::imgMainClick(QPoint at)
@@ -281,7 +289,7 @@ void TDraw_Frm::imgMainClick(QPoint at)
     if (m_textBox->isOpen())
         commitText();
     else
-        m_textBox->open(at, ht_frm->values().penColor);
+        m_textBox->open(at + pictureOffset(imgMain), ht_frm->values().penColor);
 }
 
 void TDraw_Frm::commitText()

@@ -44,8 +44,8 @@ public:
     void imgMainMouseDown(QMouseEvent *event);
     void imgMainMouseMove(QMouseEvent *event);
     void imgMainMouseUp(QMouseEvent *event);
-    // A left click on the picture at `at`: the text tool opens its box there
-    // or commits the open box.
+    // A left click on the picture at `at` (in the picture's own widget): the
+    // text tool opens its box there or commits the open box.
     void imgMainClick(QPoint at);
     // Draws the text box's text where the box stands and hides the box.
     void commitText();
@@ -59,6 +59,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();

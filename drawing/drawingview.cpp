@@ -2,9 +2,17 @@
 
 #include "drawingcanvas.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+
+QPoint pictureOffset(const QWidget *widget)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return widget->mapToGlobal(QPoint(0, 0)) - (screen ? screen->geometry().topLeft() : QPoint(0, 0));
+}
 
 DrawingView::DrawingView(const DrawingCanvas &canvas, QWidget *parent)
     : QWidget(parent)
@@ -19,7 +27,9 @@ DrawingView::DrawingView(const DrawingCanvas &canvas, QWidget *parent)
 void DrawingView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_canvas.paint(painter, event->region());
+    const QPoint offset = pictureOffset(this);
+    painter.translate(-offset);
+    m_canvas.paint(painter, event->region().translated(offset));
 }
 
 void DrawingView::mousePressEvent(QMouseEvent *event)

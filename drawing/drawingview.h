@@ -4,6 +4,11 @@
 
 class DrawingCanvas;
 
+// The picture is the screen: a picture point is a screen point. This is
+// where `widget`'s own (0, 0) lies in the picture, wherever the window
+// manager put the window (below a top panel, say).
+QPoint pictureOffset(const QWidget *widget);
+
 // The picture of the drawing overlay (its `imgMain`): shows the canvas and
 // hands the mouse to the overlay.
 class DrawingView : public QWidget

@@ -2,6 +2,7 @@
 
 #include "drawingcanvas.h"
 #include "drawingrules.h"
+#include "drawingview.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ bool TextBox::isOpen() const
 
 void TextBox::open(QPoint at, const QColor &color)
 {
-    m_edit->move(at);
+    m_edit->move(at - pictureOffset(m_edit->parentWidget()));
     // The box shows the letters as large as they will be drawn.
     QFont font = m_edit->font();
     font.setPixelSize(committedTextFont().pixelSize());
@@ -42,7 +43,8 @@ void TextBox::open(QPoint at, const QColor &color)
 
 QRegion TextBox::commit(const QColor &color)
 {
-    const QRegion changed = m_canvas.drawText(m_edit->pos(), m_edit->text(), committedTextFont(), color);
+    const QPoint at = m_edit->pos() + pictureOffset(m_edit->parentWidget());
+    const QRegion changed = m_canvas.drawText(at, m_edit->text(), committedTextFont(), color);
     discard();
     return changed;
 }

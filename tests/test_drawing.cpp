@@ -271,6 +271,35 @@ private slots:
         QVERIFY(nearBox);
     }
 
+    void drawingStaysUnderTheMouseWhereverTheOverlayWasPut()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        // A window manager with a top panel puts the overlay 40 pixels down.
+        const auto restore = qScopeGuard([] { Draw_Frm->setWindowState(Qt::WindowMaximized); });
+        Draw_Frm->setWindowState(Qt::WindowNoState);
+        Draw_Frm->setGeometry(QRect(QPoint(0, 40), screenSize() - QSize(0, 40)));
+        QCOMPARE(Draw_Frm->imgMain->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        const QRgb red = QColor(Qt::red).rgb();
+        QCOMPARE(shown().pixel(150, 140), red); // where the mouse was on the screen
+        QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
+        QCOMPARE(Draw_Frm->imgMain->grab().toImage().pixel(150, 100), red); // and shown under it
+
+        ht_frm->bs_panel->setColor(Qt::blue);
+        ht_frm->a_pbtnClick();
+        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(Draw_Frm->A_edit->pos(), QPoint(400, 300));
+        Draw_Frm->A_edit->insert(QStringLiteral("教"));
+        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Return);
+        int top = -1;
+        for (int y = 300; y < 420 && top < 0; ++y)
+            for (int x = 400; x < 470 && top < 0; ++x)
+                if (shown().pixel(x, y) == QColor(Qt::blue).rgb())
+                    top = y;
+        QVERIFY2(top >= 340 && top < 360, qPrintable(QString::number(top)));
+    }
+
     void pastedWidthThatIsNoNumberDrawsNothingAndSaysSoOnce()
     {
         Main_Frm->PM_drawClick();
