@@ -8,11 +8,11 @@
 #include "app/windowset.h"
 #include "components/picbutton.h"
 #include "drawingview.h"
-#include "textbox.h"
 #include "ht_frm.h"
 #include "platform/platform.h"
 #include "pointer/jb_frm.h"
 #include "pointer/pointersettings.h"
+#include "textbox.h"
 #include "toolcursor.h"
 
 #include <QGuiApplication>
