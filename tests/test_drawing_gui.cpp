@@ -235,7 +235,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
         QTRY_VERIFY(widget(JB_Frm)->isVisible());
         QTest::qWait(400);
-        const QImage before = x11::screenshot();
         QVERIFY(!Main_Frm->isVisible());
         xdotool({"mousedown", "1", "mousemove", "305", "200", "mousemove", "310", "200", "mouseup", "1"});
         // The right button with Ctrl draws instead of closing.
@@ -259,7 +258,6 @@ private slots:
                     matching += x11::near(screen.pixel(310 + x, 260 + y), bamboo.pixel(x, y), 12);
                 }
         QVERIFY2(opaque > 0 && matching > opaque * 9 / 10, qPrintable(QString("%1/%2").arg(matching).arg(opaque)));
-        Q_UNUSED(before);
 
         // A right click alone ends it.
         xdotool({"click", "3"});
