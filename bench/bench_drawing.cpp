@@ -239,18 +239,27 @@ double processCpuSeconds(qint64 pid)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// A process's name and its parent, from /proc; an empty name when it is gone.
+std::pair<QByteArray, qint64> processNameAndParent(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    return {text.mid(open + 1, close - open - 1), fields.value(1).toLongLong()};
+}
+
 // The child of `parent` called `name`, or 0.
 qint64 childNamed(qint64 parent, const QByteArray &name)
 {
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QByteArray comm = text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (comm == name && fields.value(1).toLongLong() == parent)
-            return entry.toLongLong();
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && processNameAndParent(pid) == std::pair(name, parent))
+            return pid;
     }
     return 0;
 }
@@ -368,12 +377,19 @@ double flameshotStrokeCpu(StrokeRunner &stroke)
     const double start = processCpuSeconds(pid);
     stroke.run();
     const double cpu = processCpuSeconds(pid) - start;
+    // Escape ends flameshot; the session then ends its bus itself. The bus
+    // is ended here too in case the session is not, so none is left behind.
+    const qint64 bus = childNamed(session.processId(), "dbus-daemon");
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     if (!session.waitForFinished(3000)) {
         ::kill(pid_t(pid), SIGTERM);
-        session.terminate();
-        session.waitForFinished(3000);
+        if (!session.waitForFinished(3000)) {
+            session.terminate();
+            session.waitForFinished(3000);
+        }
     }
+    if (bus && processNameAndParent(bus).first == "dbus-daemon")
+        ::kill(pid_t(bus), SIGTERM);
     return cpu;
 }
 
