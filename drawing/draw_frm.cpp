@@ -1,10 +1,298 @@
 #include "draw_frm.h"
 
+#include "app/main_frm.h"
+#include "app/myfunction.h"
+#include "app/pause.h"
 #include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawingview.h"
+#include "ht_frm.h"
+#include "platform/platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/pointersettings.h"
+#include "textbox.h"
+#include "toolcursor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
 
 TDraw_Frm::TDraw_Frm(Services &services)
-    : QWidget(nullptr)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
 {
     setObjectName(QStringLiteral("Draw_Frm"));
+    setWindowTitle(QStringLiteral("画图"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Maximised rather than merely screen-sized: a window manager raises a
+    // focused frameless window of the screen's size above every stay-on-top
+    // window, and the toolbar must stay above the overlay.
+    setWindowState(Qt::WindowMaximized);
+
+    imgMain = new DrawingView(m_canvas, this);
+    imgMain->hide();
+    connect(imgMain, &DrawingView::mouseDown, this, &TDraw_Frm::imgMainMouseDown);
+    connect(imgMain, &DrawingView::mouseMove, this, &TDraw_Frm::imgMainMouseMove);
+    connect(imgMain, &DrawingView::mouseUp, this, &TDraw_Frm::imgMainMouseUp);
+    connect(imgMain, &DrawingView::clicked, this, &TDraw_Frm::imgMainClick);
+
+    A_edit = new QLineEdit(this);
+    A_edit->setObjectName(QStringLiteral("A_edit"));
+    A_edit->setGeometry(56, 95, 345, 64);
+    m_textBox = new TextBox(A_edit, m_canvas);
+    connect(m_textBox, &TextBox::enterPressed, this, &TDraw_Frm::commitText);
+}
+
+void TDraw_Frm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TDraw_Frm::FormShow()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    if (isjb)
+        startDoodle();
+    else
+        startDrawing();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
+}
+
+QImage TDraw_Frm::snapshotWithout(const QList<QWidget *> &windows)
+{
+    for (QWidget *window : windows) {
+        if (window && window->isVisible())
+            window->hide();
+    }
+    // Give the server time to take the hidden windows off the screen, and a
+    // window that was closed just before (the settings dialog) with them.
+    pauseFor(80);
+    QImage screen = m_services.platform.grabScreen();
+    const QSize size = screenSize();
+    if (screen.size() != size) {
+        QImage blank(size, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        screen = blank;
+    }
+    return screen.convertToFormat(QImage::Format_RGB32);
+}
+
+void TDraw_Frm::startDoodle()
+{
+    // The doodle overlay shows the screen as it stood, without the pointer
+    // picture: a window that paints nothing would show black wherever a
+    // compositing manager has nothing behind it to blend.
+    m_desktopBits = snapshotWithout({Main_Frm, JB_Frm});
+    m_canvas.setPicture(m_desktopBits);
+    const PointerSettings settings = PointerSettings::read();
+    m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
+    m_doodle.release();
+    imgMain->hide();
+    m_textBox->discard();
+    if (JB_Frm) {
+        JB_Frm->show();
+        m_services.platform.keepAbove(JB_Frm, this);
+    }
+    hideSystemCursor(true);
+}
+
+void TDraw_Frm::startDrawing()
+{
+    if (JB_Frm && JB_Frm->isVisible())
+        JB_Frm->close();
+    m_desktopBits = snapshotWithout({Main_Frm, ht_frm});
+    if (ht_frm)
+        ht_frm->show();
+    m_canvas.setPicture(m_desktopBits);
+    m_stroke.abandon();
+    m_textBox->discard();
+    m_drawingShown = true;
+    if (ht_frm)
+        m_services.platform.keepAbove(ht_frm, this);
+}
+
+void TDraw_Frm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        hideSystemCursor(false);
+}
+
+void TDraw_Frm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void TDraw_Frm::FormClose()
+{
+    m_stroke.abandon();
+    m_doodle.release();
+    if (isjb) {
+        isjb = false;
+        if (JB_Frm)
+            JB_Frm->close();
+        if (Main_Frm)
+            Main_Frm->show();
+    } else if (m_drawingShown && ht_frm) {
+        if (TPicButton *button = ht_frm->toolButton(hb); button && toolForName(hb) != Tool::None)
+            button->setSelected(false);
+    }
+    hideSystemCursor(false);
+}
+
+void TDraw_Frm::hideSystemCursor(bool hide)
+{
+    if (hide == m_cursorHidden)
+        return;
+    m_cursorHidden = hide;
+    if (hide)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TDraw_Frm::setToolSlotCursor()
+{
+    m_usesToolSlot = true;
+    setCursor(toolCursor());
+}
+
+void TDraw_Frm::setOwnCursor(const QCursor &cursor)
+{
+    m_usesToolSlot = false;
+    setCursor(cursor);
+}
+
+void TDraw_Frm::toolSlotChanged()
+{
+    if (m_usesToolSlot)
+        setCursor(toolCursor());
+}
+
+void TDraw_Frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TDraw_Frm::closesOnPress(QMouseEvent *event)
+{
+    if (!isClosePress(event->button(), event->buttons(), event->modifiers()))
+        return false;
+    hideSystemCursor(false);
+    close();
+    return true;
+}
+
+void TDraw_Frm::repaintArea(const QRegion &area)
+{
+    if (area.isEmpty())
+        return;
+    QWidget *shown = imgMain->isVisible() ? static_cast<QWidget *>(imgMain) : this;
+    shown->update(area.translated(-pictureOffset(shown)));
+}
+
+// --- doodle: the overlay's own mouse, while the picture is hidden ---
+
+void TDraw_Frm::mousePressEvent(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    if (JB_Frm && !JB_Frm->isVisible())
+        JB_Frm->show();
+    m_doodle.press(event->position().toPoint() + pictureOffset(this));
+}
+
+void TDraw_Frm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isjb)
+        repaintArea(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
+}
+
+void TDraw_Frm::mouseReleaseEvent(QMouseEvent *)
+{
+    m_doodle.release();
+}
+
+void TDraw_Frm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QPoint offset = pictureOffset(this);
+    painter.translate(-offset);
+    m_canvas.paint(painter, event->region().translated(offset));
+}
+
+void TDraw_Frm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The picture fills the window, whatever size the window manager gave it.
+    imgMain->setGeometry(rect());
+}
+
+// --- drawing mode: the picture's mouse ---
+
+void TDraw_Frm::imgMainMouseDown(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    m_widthReported = false;
+    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint() + pictureOffset(imgMain)));
+}
+
+void TDraw_Frm::imgMainMouseMove(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    bool badWidth = false;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const QPoint at = event->position().toPoint() + pictureOffset(imgMain);
+    repaintArea(m_stroke.move(toolForName(hb), at, values, &badWidth));
+    if (badWidth && !m_widthReported) {
+        // Once per stroke: a message at every move would bury the screen.
+        m_widthReported = true;
+        repaintArea(m_stroke.abandon());
+        showError(this, QStringLiteral("笔触“%1”不是一个整数，无法画出。请在笔触框里填写数字，例如 8。")
+                            .arg(values.widthText));
+    }
+}
+
+void TDraw_Frm::imgMainMouseUp(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const QPoint at = event->position().toPoint() + pictureOffset(imgMain);
+    repaintArea(m_stroke.release(toolForName(hb), at, values));
+}
+
+void TDraw_Frm::imgMainClick(QPoint at)
+{
+    if (!ht_frm || !ht_frm->textToolSelected())
+        return;
+    if (m_textBox->isOpen())
+        commitText();
+    else
+        m_textBox->open(at + pictureOffset(imgMain), ht_frm->values().penColor);
+}
+
+void TDraw_Frm::commitText()
+{
+    repaintArea(m_textBox->commit(ht_frm ? ht_frm->values().penColor : QColor(Qt::red)));
 }

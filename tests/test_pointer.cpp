@@ -99,7 +99,7 @@ private slots:
         QTest::addColumn<bool>("overlayUp");
         const QByteArray finger("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
         QTest::newRow("no file: hot spot starts doodle with the bamboo")
-            << QByteArray() << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+            << QByteArray() << QStringList{"hot"} << "JB_zz" << true << false << true << true;
         QTest::newRow("cursor type: first click shows the finger")
             << finger << QStringList{"hot"} << "JB_sz" << false << true << true << false;
         QTest::newRow("cursor type: second click closes it")
@@ -121,9 +121,9 @@ private slots:
             << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:JB_zc"} << "JB_zc"
             << true << false << true << true;
         QTest::newRow("doodle caption outside the list falls back to the bamboo")
-            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "JB_zz" << true << false << true << true;
         QTest::newRow("binary settings file: doodle with the defaults")
-            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "JB_zz" << true << false << false << true;
+            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "JB_zz" << true << false << true << true;
     }
 
     void commands()

@@ -14,6 +14,11 @@ TEST_PACKAGES=(
     xvfb xauth openbox picom xdotool x11-utils x11-xserver-utils imagemagick
 )
 
+# Programs that the benchmarks measure ketang against (tools/bench only).
+BENCH_PACKAGES=(
+    flameshot dbus-daemon
+)
+
 # Installs whatever of the given packages is missing.
 ensure_packages() {
     local missing=()

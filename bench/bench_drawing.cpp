@@ -1,0 +1,469 @@
+// Figures of the drawing tools: what one mouse move costs from the event to
+// the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
+// screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "drawing/draw_frm.h"
+#include "components/picbutton.h"
+#include "drawing/ht_frm.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/drawingrules.h"
+#include "drawing/drawingview.h"
+#include "drawing/fd_frm.h"
+#include "drawing/toolstroke.h"
+#include "platform/platform.h"
+#include "store/classdb.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <csignal>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The picture to draw on: something that is not one flat colour.
+QImage screenLike(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x / 7 + y / 5) % 256);
+    }
+    return image;
+}
+
+// The mouse path: a circle round the middle of the screen, 200 moves.
+QList<QPoint> path(QSize size, int moves)
+{
+    QList<QPoint> points;
+    const QPoint centre(size.width() / 2, size.height() / 2);
+    const double radius = size.height() * 0.4;
+    for (int i = 0; i < moves; ++i) {
+        const double angle = 2 * M_PI * i / moves;
+        points << centre + QPoint(int(radius * std::cos(angle)), int(radius * std::sin(angle)));
+    }
+    return points;
+}
+
+// A window like the overlay's picture, with a tool drawing on it; each move
+// is timed from the mouse event until the frame is painted and handed to
+// the X server (a round trip to the server closes the span).
+struct Surface
+{
+    DrawingCanvas canvas;
+    ToolStroke stroke{canvas};
+    DrawingView *view = nullptr;
+    Tool tool = Tool::Pen;
+    ToolbarValues values{Qt::red, "8", 0, Qt::green};
+    int paints = 0;
+    qint64 paintedPixels = 0;
+
+    explicit Surface(QSize size)
+    {
+        canvas.setPicture(screenLike(size));
+        view = new DrawingView(canvas, nullptr);
+        view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        view->setGeometry(QRect(QPoint(0, 0), size));
+        QObject::connect(view, &DrawingView::mouseDown, [this](QMouseEvent *e) {
+            view->update(stroke.press(tool, e->position().toPoint()));
+        });
+        QObject::connect(view, &DrawingView::mouseMove, [this](QMouseEvent *e) {
+            view->update(stroke.move(tool, e->position().toPoint(), values));
+        });
+        QObject::connect(view, &DrawingView::mouseUp, [this](QMouseEvent *e) {
+            view->update(stroke.release(tool, e->position().toPoint(), values));
+        });
+        view->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    ~Surface() { delete view; }
+
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, at, button, buttons, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    double medianMoveMs(Tool which, const QList<QPoint> &points, QPoint origin)
+    {
+        tool = which;
+        send(QEvent::MouseButtonPress, origin, Qt::LeftButton, Qt::LeftButton);
+        QApplication::processEvents();
+        std::vector<double> times;
+        struct PaintCounter : QObject {
+            int paints = 0;
+            qint64 area = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint) {
+                    ++paints;
+                    for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                        area += qint64(r.width()) * r.height();
+                }
+                return false;
+            }
+        } counter;
+        view->installEventFilter(&counter);
+        for (const QPoint &p : points) {
+            QElapsedTimer timer;
+            timer.start();
+            send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+            QApplication::processEvents();
+            Platform::instance().cursorPos();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        view->removeEventFilter(&counter);
+        send(QEvent::MouseButtonRelease, points.last(), Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+        paints = counter.paints;
+        paintedPixels = counter.area;
+        return median(times);
+    }
+};
+
+void moveFigures(QSize size)
+{
+    Surface surface(size);
+    const QList<QPoint> circle = path(size, 200);
+    const QPoint centre(size.width() / 2, size.height() / 2);
+    // The pen's moves are short steps, as a real stroke's are.
+    QList<QPoint> steps;
+    for (int i = 0; i < 200; ++i)
+        steps << QPoint(size.width() / 4 + i * 6, size.height() / 3 + int(40 * std::sin(i / 10.0)));
+    struct Case { const char *name; Tool tool; const QList<QPoint> *points; QPoint origin; int fill; };
+    const Case cases[] = {
+        {"pen", Tool::Pen, &steps, steps.first(), 0},
+        {"line rubber band", Tool::Line, &circle, centre, 0},
+        {"polygon rubber band", Tool::Polygon, &circle, centre, 0},
+        {"rectangle rubber band", Tool::Rectangle, &circle, centre, 0},
+        {"ellipse rubber band", Tool::Ellipse, &circle, QPoint(100, 100), 0},
+        {"ellipse rubber band, filled", Tool::Ellipse, &circle, centre, 1},
+    };
+    for (const Case &c : cases) {
+        surface.values.fillIndex = c.fill;
+        surface.stroke.polygon().start();
+        const double ms = surface.medianMoveMs(c.tool, *c.points, c.origin);
+        std::printf("%dx%d %-28s median %.2f ms per move (event to painted frame); %d paints of %.0f pixels on average\n",
+                    size.width(), size.height(), c.name, ms, surface.paints,
+                    surface.paints ? double(surface.paintedPixels) / surface.paints : 0.0);
+    }
+}
+
+void snapshotFigures()
+{
+    std::vector<double> times;
+    DrawingCanvas canvas;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        canvas.setPicture(Platform::instance().grabScreen().convertToFormat(QImage::Format_RGB32));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("snapshot %dx%d: median %.1f ms (grab and prepare the picture)\n", canvas.picture().width(),
+                canvas.picture().height(), median(times));
+    std::vector<double> magnifierShots;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage snapshot = magnifierSnapshot(Platform::instance().grabScreen());
+        magnifierShots.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("magnifier snapshot with margins: median %.1f ms\n", median(magnifierShots));
+}
+
+void magnifierFigures(Services &services)
+{
+    Tfd_frm magnifier(services);
+    magnifier.ScreenImg = magnifierSnapshot(Platform::instance().grabScreen());
+    magnifier.show();
+    magnifier.Timer1.stop();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 500; ++i) {
+        QCursor::setPos(300 + i % 900, 200 + (i * 7) % 600);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        magnifier.Timer1Timer();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("magnifier tick (mouse moved, window moved and repainted): median %.3f ms\n", median(times));
+    magnifier.hide();
+}
+
+double ownCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// User and system time of another process, from /proc.
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A process's name and its parent, from /proc; an empty name when it is gone.
+std::pair<QByteArray, qint64> processNameAndParent(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    return {text.mid(open + 1, close - open - 1), fields.value(1).toLongLong()};
+}
+
+// The child of `parent` called `name`, or 0.
+qint64 childNamed(qint64 parent, const QByteArray &name)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && processNameAndParent(pid) == std::pair(name, parent))
+            return pid;
+    }
+    return 0;
+}
+
+// Sleeps in the event loop (not a busy loop, which would count as CPU).
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The same stroke for every program: 200 moves 10 ms apart, pressed. A
+// shell started beforehand runs xdotool, so that starting it costs this
+// process nothing during the measurement.
+class StrokeRunner
+{
+public:
+    StrokeRunner()
+    {
+        m_shell.start(QStringLiteral("bash"), {});
+        m_shell.waitForStarted();
+    }
+    ~StrokeRunner()
+    {
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(3000);
+    }
+
+    void run()
+    {
+        QStringList arguments{"xdotool", "mousemove", "400", "500", "mousedown", "1"};
+        for (int i = 1; i <= 200; ++i)
+            arguments << "mousemove" << QString::number(400 + i * 5)
+                      << QString::number(500 + int(60 * std::sin(i / 12.0))) << "sleep" << "0.01";
+        arguments << "mouseup" << "1";
+        m_shell.write((arguments.join(' ') + QStringLiteral("; echo done\n")).toUtf8());
+        QEventLoop loop;
+        QObject::connect(&m_shell, &QProcess::readyReadStandardOutput, &loop, [&] {
+            if (m_shell.readAllStandardOutput().contains("done"))
+                loop.quit();
+        });
+        loop.exec();
+        // Let the last moves be painted.
+        wait(200);
+    }
+
+private:
+    QProcess m_shell;
+};
+
+double ketangStrokeCpu(StrokeRunner &stroke)
+{
+    Main_Frm->PM_drawClick();
+    // Closing the toolbar keeps the pen ticked; a click would untick it.
+    ht_frm->pen_pbtn->setSelected(false);
+    ht_frm->pen_pbtnClick();
+    wait(800);
+    const double start = ownCpuSeconds();
+    stroke.run();
+    const double cpu = ownCpuSeconds() - start;
+    ht_frm->close_pbtnClick();
+    wait(200);
+    return cpu;
+}
+
+// The doodle overlay with the default pen, the bamboo stick following the
+// mouse above it.
+double doodleStrokeCpu(StrokeRunner &stroke)
+{
+    jb = QStringLiteral("JB_zz");
+    isjb = true;
+    jbgb = false;
+    Draw_Frm->show();
+    Draw_Frm->raise();
+    wait(800);
+    const double start = ownCpuSeconds();
+    stroke.run();
+    const double cpu = ownCpuSeconds() - start;
+    Draw_Frm->close();
+    wait(200);
+    return cpu;
+}
+
+// flameshot's own capture window, its pencil chosen by its key "p".
+double flameshotStrokeCpu(StrokeRunner &stroke)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flameshot")).isEmpty())
+        return -1;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral(".config/flameshot"));
+    QFile config(home.filePath(QStringLiteral(".config/flameshot/flameshot.ini")));
+    config.open(QIODevice::WriteOnly);
+    config.write("[General]\nshowStartupLaunchMessage=false\nshowHelp=false\ndisabledTrayIcon=true\n"
+                 "showDesktopNotification=false\ncheckForUpdates=false\nshowSidePanelButton=false\n");
+    config.close();
+    QProcess session;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    session.setProcessEnvironment(env);
+    session.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("flameshot"), QStringLiteral("gui")});
+    if (!session.waitForStarted())
+        return -1;
+    qint64 pid = 0;
+    for (int i = 0; i < 50 && !pid; ++i) {
+        wait(100);
+        pid = childNamed(session.processId(), "flameshot");
+    }
+    if (!pid)
+        return -1;
+    wait(3000);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("p")});
+    wait(500);
+    const double start = processCpuSeconds(pid);
+    stroke.run();
+    const double cpu = processCpuSeconds(pid) - start;
+    // Escape ends flameshot; the session then ends its bus itself. The bus
+    // is ended here too in case the session is not, so none is left behind.
+    const qint64 bus = childNamed(session.processId(), "dbus-daemon");
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!session.waitForFinished(3000)) {
+        ::kill(pid_t(pid), SIGTERM);
+        if (!session.waitForFinished(3000)) {
+            session.terminate();
+            session.waitForFinished(3000);
+        }
+    }
+    if (bus && processNameAndParent(bus).first == "dbus-daemon")
+        ::kill(pid_t(bus), SIGTERM);
+    return cpu;
+}
+
+void strokeCpuFigures()
+{
+    // "profile": ketang's strokes alone, many of them, for perf.
+    if (qApp->arguments().contains(QStringLiteral("profile"))) {
+        StrokeRunner stroke;
+        for (int round = 0; round < 8; ++round)
+            std::printf("%.3f\n", ketangStrokeCpu(stroke));
+        return;
+    }
+    // Rounds take turns, so that a busy moment of the machine does not fall
+    // on one program only; the medians are compared.
+    StrokeRunner stroke;
+    std::vector<double> ketang;
+    std::vector<double> flameshot;
+    for (int round = 0; round < 5; ++round) {
+        ketang.push_back(ketangStrokeCpu(stroke));
+        const double other = flameshotStrokeCpu(stroke);
+        if (other >= 0)
+            flameshot.push_back(other);
+    }
+    auto list = [](const std::vector<double> &values) {
+        QStringList texts;
+        for (double v : values)
+            texts << QString::number(v, 'f', 3);
+        return texts.join(QStringLiteral(" ")).toStdString();
+    };
+    std::vector<double> doodle;
+    for (int round = 0; round < 3; ++round)
+        doodle.push_back(doodleStrokeCpu(stroke));
+    std::printf("doodle stroke of 200 moves, pointer following, no compositor: median %.3f s CPU (%s)\n",
+                median(doodle), list(doodle).c_str());
+    std::printf("pen stroke of 200 moves (xdotool, 10 ms apart) on 1920x1080: ketang median %.3f s CPU (%s)\n",
+                median(ketang), list(ketang).c_str());
+    if (flameshot.empty()) {
+        std::printf("flameshot not installed or did not start: comparison skipped\n");
+        return;
+    }
+    std::printf("the same stroke in flameshot gui (pencil): median %.3f s CPU (%s); ketang/flameshot = %.2f\n",
+                median(flameshot), list(flameshot).c_str(), median(ketang) / median(flameshot));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::printf("no X server: run through tools/bench\n");
+        return 0;
+    }
+    // "stroke" alone runs only the CPU comparison (for profiling it).
+    const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"))
+        || app.arguments().contains(QStringLiteral("profile"));
+    QTemporaryDir dir;
+    DataFolder::setBaseDirForTests(dir.path());
+    RecordingVoice voice;
+    RecordingPlayer sound;
+    if (!strokeOnly) {
+        moveFigures({1920, 1080});
+        moveFigures({3840, 2160});
+        snapshotFigures();
+        ClassDb db;
+        Services services{Platform::instance(), db, voice, sound};
+        magnifierFigures(services);
+    }
+
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    ClassDb::createNew(DataFolder::database());
+    ClassDb windowsDb;
+    Services windowServices{Platform::instance(), windowsDb, voice, sound};
+    WindowSet windows(windowServices);
+    strokeCpuFigures();
+    return 0;
+}

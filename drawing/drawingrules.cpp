@@ -1,0 +1,91 @@
+#include "drawingrules.h"
+
+#include "pointer/inifile.h"
+
+#include <QFont>
+#include <QPainter>
+
+const QStringList &toolNames()
+{
+    static const QStringList names{
+        QStringLiteral("pen_pbtn"),  QStringLiteral("line_pbtn"), QStringLiteral("yuan_pbtn"),
+        QStringLiteral("fang_pbtn"), QStringLiteral("duo_pbtn"),  QStringLiteral("a_pbtn"),
+        QStringLiteral("xp_pbtn"),
+    };
+    return names;
+}
+
+Tool toolForName(const QString &buttonName)
+{
+    return Tool(toolNames().indexOf(buttonName));
+}
+
+std::optional<int> penWidthFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return 8;
+    const std::optional<int> width = IniFile::parseInteger(text);
+    if (!width)
+        return std::nullopt;
+    // A minus sign can only be pasted; a negative pen is drawn as the thinnest.
+    return std::max(*width, 0);
+}
+
+bool widthKeyAllowed(QChar key)
+{
+    return key == QChar(8) || key == QChar(13) || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+}
+
+bool isClosePress(Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return button == Qt::RightButton && buttons == Qt::RightButton && held == Qt::NoModifier;
+}
+
+QRect eraserSquare(QPoint mouse)
+{
+    return QRect(mouse - QPoint(12, 12), QSize(24, 24));
+}
+
+QRect cornersRect(QPoint a, QPoint b)
+{
+    // Not QRect::normalized(), which moves the corners of a rectangle
+    // dragged up and to the left by one pixel.
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+QFont committedTextFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("SimSun")});
+    font.setPixelSize(42 * 96 / 72);
+    font.setBold(true);
+    return font;
+}
+
+QImage magnifierSnapshot(const QImage &screen)
+{
+    QImage snapshot(screen.width() + 2 * magnifierMarginX, screen.height() + 2 * magnifierMarginY,
+                    QImage::Format_RGB32);
+    // One even grey for the margins: the window lies mostly off the screen
+    // whenever it shows them.
+    snapshot.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&snapshot);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(magnifierMarginX, magnifierMarginY, screen);
+    return snapshot;
+}
+
+QPoint magnifierWindowPos(QPoint mouse, QSize window)
+{
+    return mouse - QPoint(window.width() / 2, window.height() / 2);
+}
+
+QRect magnifierSource(QPoint mouse, QSize window, int factor)
+{
+    const int w = window.width();
+    const int h = window.height();
+    return QRect(w + mouse.x() - (w / 2) / factor, h + mouse.y() - (h / 2) / factor, w / factor, h / factor);
+}

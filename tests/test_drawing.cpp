@@ -1,0 +1,490 @@
+#include "testsupport.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawing/draw_frm.h"
+#include "drawing/drawingview.h"
+#include "drawing/fd_frm.h"
+#include "drawing/ht_frm.h"
+#include "drawing/toolcursor.h"
+#include "platform/x11platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/smallcontrols.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QWidget *widget(TJB_Frm *window) { return reinterpret_cast<QWidget *>(window); }
+
+// Sends a mouse event the way the X server would.
+void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void drag(QWidget *target, const QList<QPoint> &points, Qt::MouseButton button = Qt::LeftButton,
+          Qt::KeyboardModifiers modifiers = {})
+{
+    mouse(target, QEvent::MouseButtonPress, points.first(), button, button, modifiers);
+    for (const QPoint &p : points.mid(1))
+        mouse(target, QEvent::MouseMove, p, Qt::NoButton, button, modifiers);
+    mouse(target, QEvent::MouseButtonRelease, points.last(), button, Qt::NoButton, modifiers);
+}
+
+// Answers the next colour dialog with `colour`.
+void answerColorDialog(const QColor &colour)
+{
+    QTimer::singleShot(50, [colour] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QColorDialog *>(window); dialog && dialog->isVisible()) {
+                dialog->setCurrentColor(colour);
+                dialog->accept();
+            }
+        }
+    });
+}
+
+} // namespace
+
+// The drawing command, the toolbar, the overlay in both modes and the
+// magnifier with the whole window set on the offscreen platform.
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    StandInPlatform m_platform;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+
+    void writeSettings(const QByteArray &text)
+    {
+        QFile::remove(DataFolder::pointerSettings());
+        QFile file(DataFolder::pointerSettings());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QImage shown() const { return Draw_Frm->canvas().composed(); }
+
+private slots:
+    void initTestCase()
+    {
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+        Platform::setInstance(&m_platform);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        Platform::setInstance(nullptr);
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void init()
+    {
+        if (Draw_Frm->isVisible())
+            Draw_Frm->close();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->hide();
+        for (TPicButton *button : ht_frm->toolButtons())
+            button->setSelected(false);
+        Main_Frm->show();
+        hb = QStringLiteral("no");
+        isjb = false;
+        jbgb = false;
+        jb = QStringLiteral("JB_jt");
+        m_platform.cursor = QPoint(300, 200);
+        m_platform.beeps = 0;
+        ht_frm->bs_panel->setColor(Qt::red);
+        ht_frm->bc_Edit->setText(QStringLiteral("8"));
+        ht_frm->ts_cmbox->setCurrentIndex(0);
+        QFile::remove(DataFolder::pointerSettings());
+    }
+
+    void drawingCommandPlacesTheToolbarNextToTheMouse()
+    {
+        m_platform.cursor = QPoint(700, 500);
+        const QPoint expected = sshowPosition(QRect(ht_frm->pos(), ht_frm->size()), {700, 500}, screenSize());
+        Main_Frm->PM_drawClick();
+        QVERIFY(ht_frm->isVisible());
+        QCOMPARE(ht_frm->pos(), expected);
+        QVERIFY(!Main_Frm->isVisible());
+        QVERIFY(!isjb);
+        QVERIFY(!Draw_Frm->isVisible()); // the overlay waits for a tool
+        QCOMPARE(ht_frm->size(), QSize(148, 220));
+        QVERIFY(!ht_frm->mask().isEmpty());
+        QVERIFY(!ht_frm->mask().contains(QPoint(0, 219)));
+        QVERIFY(ht_frm->mask().contains(QPoint(74, 110)));
+    }
+
+    void toolbarControlsSitWhereTheyBelong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("bs_panel") << "bs_panel" << QRect(47, 139, 64, 17);
+        QTest::newRow("bc_Edit") << "bc_Edit" << QRect(47, 161, 43, 21);
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(90, 161, 16, 21);
+        QTest::newRow("ts_cmbox") << "ts_cmbox" << QRect(47, 191, 55, 20);
+        QTest::newRow("ts_Panel") << "ts_Panel" << QRect(104, 192, 15, 17);
+        QTest::newRow("close_pbtn") << "close_pbtn" << QRect(125, 183, 23, 31);
+        QTest::newRow("Panel1") << "Panel1" << QRect(11, 8, 103, 128);
+        QTest::newRow("pen_pbtn") << "pen_pbtn" << QRect(6, 10, 27, 33);
+        QTest::newRow("line_pbtn") << "line_pbtn" << QRect(37, 23, 32, 10);
+        QTest::newRow("yuan_pbtn") << "yuan_pbtn" << QRect(73, 10, 30, 37);
+        QTest::newRow("a_pbtn") << "a_pbtn" << QRect(76, 50, 30, 35);
+        QTest::newRow("duo_pbtn") << "duo_pbtn" << QRect(41, 45, 30, 39);
+        QTest::newRow("fang_pbtn") << "fang_pbtn" << QRect(7, 54, 25, 24);
+        QTest::newRow("xp_pbtn") << "xp_pbtn" << QRect(8, 92, 30, 33);
+        QTest::newRow("fd_pbtn") << "fd_pbtn" << QRect(61, 92, 30, 38);
+    }
+
+    void toolbarControlsSitWhereTheyBelong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *control = ht_frm->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void toolSelection()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        QCOMPARE(hb, QStringLiteral("pen_pbtn"));
+        QVERIFY(ht_frm->pen_pbtn->selected());
+        QVERIFY(Draw_Frm->isVisible());
+        QVERIFY(Draw_Frm->imgMain->isVisible());
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("pen"));
+        QCOMPARE(Draw_Frm->FDesktopBits().size(), screenSize());
+        QVERIFY(ht_frm->isVisible()); // back after the snapshot
+        QCOMPARE(m_platform.owners.value(ht_frm), QPointer<QWidget>(Draw_Frm));
+
+        // Pen, then line: the drawing stays, the cursor becomes the cross.
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        ht_frm->line_pbtnClick();
+        QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("cross"));
+        QVERIFY(!ht_frm->pen_pbtn->selected());
+        QVERIFY(ht_frm->line_pbtn->selected());
+
+        // The selected tool again: nothing selected, nothing drawn, the
+        // overlay stays with its drawing and the default cursor.
+        ht_frm->line_pbtnClick();
+        QCOMPARE(hb, QStringLiteral("no"));
+        for (TPicButton *button : ht_frm->toolButtons())
+            QVERIFY2(!button->selected(), qPrintable(button->objectName()));
+        QVERIFY(Draw_Frm->isVisible());
+        QCOMPARE(Draw_Frm->cursor().shape(), Qt::ArrowCursor);
+        const QImage before = shown();
+        drag(Draw_Frm->imgMain, {{300, 300}, {400, 400}});
+        QCOMPARE(shown(), before);
+        QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
+    }
+
+    void escapeLeavesTheToolbarAndTheNextToolTakesAFreshSnapshot()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape);
+        QVERIFY(!Draw_Frm->isVisible());
+        QVERIFY(ht_frm->isVisible());
+        QVERIFY(!ht_frm->pen_pbtn->selected());
+        QCOMPARE(hb, QStringLiteral("pen_pbtn"));
+        QVERIFY(!Main_Frm->isVisible());
+        ht_frm->fang_pbtnClick();
+        QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
+    }
+
+    void rightClickAloneClosesButWithCtrlItDraws()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}}, Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(Draw_Frm->isVisible());
+        QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
+        mouse(Draw_Frm->imgMain, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+        QVERIFY(!Draw_Frm->isVisible());
+        QVERIFY(!ht_frm->pen_pbtn->selected());
+    }
+
+    void textTool()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->bs_panel->setColor(Qt::blue);
+        ht_frm->a_pbtnClick();
+        QCOMPARE(Draw_Frm->cursor().shape(), Qt::IBeamCursor);
+        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(Draw_Frm->A_edit->isVisible());
+        QCOMPARE(Draw_Frm->A_edit->pos(), QPoint(400, 300));
+        Draw_Frm->A_edit->insert(QStringLiteral("教"));
+        // Escape belongs to the box: the overlay stays.
+        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Escape);
+        QVERIFY(Draw_Frm->isVisible());
+        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Return);
+        QVERIFY(!Draw_Frm->A_edit->isVisible());
+        QRect ink;
+        const QImage image = shown();
+        for (int y = 280; y < 400; ++y)
+            for (int x = 380; x < 500; ++x)
+                if (image.pixel(x, y) == QColor(Qt::blue).rgb())
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.left() >= 400 && ink.top() >= 300 && ink.height() > 35, qPrintable(QString("%1,%2 %3")
+                     .arg(ink.left()).arg(ink.top()).arg(ink.height())));
+
+        // A click elsewhere commits where the box stands, not at the click.
+        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(100, 600));
+        QTest::keyClicks(Draw_Frm->A_edit, QStringLiteral("A"));
+        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(700, 100));
+        QVERIFY(!Draw_Frm->A_edit->isVisible());
+        bool nearBox = false;
+        for (int y = 600; y < 660 && !nearBox; ++y)
+            for (int x = 100; x < 140 && !nearBox; ++x)
+                nearBox = shown().pixel(x, y) == QColor(Qt::blue).rgb();
+        QVERIFY(nearBox);
+    }
+
+    void drawingStaysUnderTheMouseWhereverTheOverlayWasPut()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        // A window manager with a top panel puts the overlay 40 pixels down.
+        const auto restore = qScopeGuard([] { Draw_Frm->setWindowState(Qt::WindowMaximized); });
+        Draw_Frm->setWindowState(Qt::WindowNoState);
+        Draw_Frm->setGeometry(QRect(QPoint(0, 40), screenSize() - QSize(0, 40)));
+        QCOMPARE(Draw_Frm->imgMain->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        const QRgb red = QColor(Qt::red).rgb();
+        QCOMPARE(shown().pixel(150, 140), red); // where the mouse was on the screen
+        QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
+        QCOMPARE(Draw_Frm->imgMain->grab().toImage().pixel(150, 100), red); // and shown under it
+
+        ht_frm->bs_panel->setColor(Qt::blue);
+        ht_frm->a_pbtnClick();
+        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(Draw_Frm->A_edit->pos(), QPoint(400, 300));
+        Draw_Frm->A_edit->insert(QStringLiteral("教"));
+        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Return);
+        int top = -1;
+        for (int y = 300; y < 420 && top < 0; ++y)
+            for (int x = 400; x < 470 && top < 0; ++x)
+                if (shown().pixel(x, y) == QColor(Qt::blue).rgb())
+                    top = y;
+        QVERIFY2(top >= 340 && top < 360, qPrintable(QString::number(top)));
+    }
+
+    void pastedWidthThatIsNoNumberDrawsNothingAndSaysSoOnce()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->line_pbtnClick();
+        ht_frm->bc_Edit->setText(QStringLiteral("abc"));
+        const QImage before = shown();
+        MessageBoxCatcher boxes;
+        drag(Draw_Frm->imgMain, {{100, 100}, {150, 100}, {200, 100}, {250, 100}});
+        QCOMPARE(shown(), before);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("abc")), qPrintable(boxes.texts.first()));
+        QVERIFY(!Draw_Frm->strokeInProgress());
+    }
+
+    void widthKeyFilterBeeps()
+    {
+        ht_frm->show();
+        ht_frm->bc_Edit->setText(QStringLiteral("8"));
+        ht_frm->bc_Edit->setFocus();
+        ht_frm->bc_Edit->end(false);
+        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_A);
+        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("8"));
+        QCOMPARE(m_platform.beeps, 1);
+        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_5);
+        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("85"));
+        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_Backspace);
+        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_Left); // no character: no beep
+        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("8"));
+        QCOMPARE(m_platform.beeps, 1);
+    }
+
+    void fillSwatchSwitchesToCustomAndTheNextEllipseIsFilled()
+    {
+        Main_Frm->PM_drawClick();
+        answerColorDialog(Qt::green);
+        ht_frm->ts_PanelClick();
+        QCOMPARE(ht_frm->ts_cmbox->currentIndex(), 1);
+        QCOMPARE(ht_frm->ts_Panel->color(), QColor(Qt::green));
+        ht_frm->yuan_pbtnClick();
+        drag(Draw_Frm->imgMain, {{100, 100}, {300, 200}});
+        QCOMPARE(shown().pixel(200, 150), QColor(Qt::green).rgb());
+        // Cancelling the pen colour changes nothing.
+        QTimer::singleShot(50, [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QColorDialog *>(window); dialog && dialog->isVisible())
+                    dialog->reject();
+        });
+        ht_frm->bs_panelClick();
+        QCOMPARE(ht_frm->bs_panel->color(), QColor(Qt::red));
+    }
+
+    void toolbarDragSnapsToTheLeftAndTopEdges()
+    {
+        ht_frm->show();
+        ht_frm->move(200, 200);
+        m_platform.leftDown = true;
+        mouse(ht_frm, QEvent::MouseButtonPress, {60, 200}, Qt::LeftButton, Qt::LeftButton);
+        mouse(ht_frm, QEvent::MouseMove, {60 - 185, 200 - 150}, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(ht_frm->pos(), QPoint(0, 50)); // left 15 becomes 0
+        mouse(ht_frm, QEvent::MouseMove, {60 + 20, 200}, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(ht_frm->pos(), QPoint(20, 50));
+        m_platform.leftDown = false;
+        mouse(ht_frm, QEvent::MouseMove, {60 + 200, 200}, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(ht_frm->pos(), QPoint(20, 50));
+    }
+
+    void cursorPointerGivesWayToDrawingAndComesBack()
+    {
+        // The cursor-mode pointer is up; the first tool takes it away.
+        isjb = false;
+        jbgb = true;
+        widget(JB_Frm)->show();
+        Main_Frm->PM_drawClick();
+        ht_frm->pen_pbtnClick();
+        QVERIFY(!widget(JB_Frm)->isVisible());
+        QVERIFY(!isjb);
+        QVERIFY(jbgb);
+        // Closing the toolbar with the pen selected and the overlay open.
+        ht_frm->close_pbtnClick();
+        QVERIFY(!ht_frm->isVisible());
+        QVERIFY(!Draw_Frm->isVisible());
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(widget(JB_Frm)->isVisible());
+        QVERIFY(!isjb);
+        QCOMPARE(hb, QStringLiteral("no"));
+        Main_Frm->PM_drawClick();
+        QVERIFY(ht_frm->pen_pbtn->selected()); // still ticked
+    }
+
+    void closingTheToolbarWithoutTheOverlayLeavesIsjbSet()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->close_pbtnClick();
+        QVERIFY(isjb);
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(!widget(JB_Frm)->isVisible());
+    }
+
+    void polygonButtonStartsANewChain()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->bc_Edit->setText(QStringLiteral("2"));
+        ht_frm->duo_pbtnClick();
+        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        drag(Draw_Frm->imgMain, {{500, 500}, {200, 200}});
+        QCOMPARE(Draw_Frm->polygon().count(), 3);
+        ht_frm->duo_pbtnClick(); // off
+        ht_frm->duo_pbtnClick(); // on again: a new chain
+        QCOMPARE(Draw_Frm->polygon().count(), 1);
+        drag(Draw_Frm->imgMain, {{600, 100}, {700, 100}});
+        QCOMPARE(shown().pixel(650, 100), QColor(Qt::red).rgb());
+        QCOMPARE(shown().pixel(200, 150), QColor(Qt::red).rgb());
+        QCOMPARE(shown().pixel(400, 150), 0xFFFFFFFFu);
+    }
+
+    void doodle()
+    {
+        writeSettings("[tuya]\nbs=clBlue\nbc=3\n");
+        jb = QStringLiteral("JB_zz");
+        isjb = true;
+        Draw_Frm->show();
+        QVERIFY(!Main_Frm->isVisible());
+        QVERIFY(widget(JB_Frm)->isVisible());
+        QCOMPARE(m_platform.owners.value(widget(JB_Frm)), QPointer<QWidget>(Draw_Frm));
+        QVERIFY(!Draw_Frm->imgMain->isVisible());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+        drag(Draw_Frm, {{300, 200}, {310, 200}});
+        const QRgb blue = QColor(Qt::blue).rgb();
+        QCOMPARE(shown().pixel(305, 202), blue);
+        QCOMPARE(shown().pixel(305, 200), 0xFFFFFFFFu); // 3 px wide round 202
+        // Ctrl with the right button draws; the right button alone closes.
+        drag(Draw_Frm, {{300, 300}, {310, 300}}, Qt::RightButton, Qt::ControlModifier);
+        QCOMPARE(shown().pixel(305, 302), blue);
+        mouse(Draw_Frm, QEvent::MouseButtonPress, {300, 400}, Qt::RightButton, Qt::RightButton);
+        QVERIFY(!Draw_Frm->isVisible());
+        QVERIFY(!isjb);
+        QVERIFY(!widget(JB_Frm)->isVisible());
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void doodleWithAHandEditedColourDrawsRedAndEscapeCloses()
+    {
+        writeSettings("[tuya]\nbs=clPink\nbc=0\n");
+        isjb = true;
+        Draw_Frm->show();
+        drag(Draw_Frm, {{300, 200}, {310, 200}});
+        QCOMPARE(shown().pixel(305, 202), QColor(Qt::red).rgb());
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape);
+        QVERIFY(!Draw_Frm->isVisible());
+        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void magnifier()
+    {
+        Main_Frm->PM_drawClick();
+        ht_frm->xp_pbtnClick();
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("xp"));
+        m_platform.cursor = QPoint(500, 400);
+        ht_frm->fd_pbtnClick();
+        QVERIFY(!ht_frm->isVisible());
+        QVERIFY(fd_frm->isVisible());
+        QVERIFY(fd_frm->Timer1.isActive());
+        QCOMPARE(fd_frm->pos(), QPoint(340, 275));
+        QCOMPARE(fd_frm->size(), QSize(320, 250));
+        QCOMPARE(fd_frm->ScreenImg.size(), screenSize() + QSize(640, 500));
+        QCOMPARE(fd_frm->cursor().hotSpot(), cursorHotSpot("fangda"));
+        QCOMPARE(hb, QStringLiteral("fd_pbtn"));
+        QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot
+        m_platform.cursor = QPoint(0, 0);
+        fd_frm->Timer1Timer();
+        QCOMPARE(fd_frm->pos(), QPoint(-160, -125));
+        // A middle press closes it like any other.
+        mouse(fd_frm, QEvent::MouseButtonPress, {160, 125}, Qt::MiddleButton, Qt::MiddleButton);
+        QVERIFY(!fd_frm->isVisible());
+        QVERIFY(!fd_frm->Timer1.isActive());
+        QVERIFY(fd_frm->ScreenImg.isNull());
+        QVERIFY(ht_frm->isVisible());
+        QVERIFY(!ht_frm->fd_pbtn->selected());
+        QCOMPARE(hb, QStringLiteral("fd_pbtn"));
+    }
+};
+
+QTEST_MAIN(TestDrawing)
+#include "test_drawing.moc"

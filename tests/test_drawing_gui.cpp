@@ -1,0 +1,282 @@
+#include "testsupport.h"
+#include "x11support.h"
+
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "components/picbutton.h"
+#include "drawing/draw_frm.h"
+#include "drawing/drawingview.h"
+#include "drawing/fd_frm.h"
+#include "drawing/ht_frm.h"
+#include "platform/platform.h"
+#include "pointer/jb_frm.h"
+#include "pointer/pointersettings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A picture in which every pixel differs from its neighbours, so that a
+// shifted or smoothed copy shows.
+QImage pattern(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + seed) % 200 + 30, (y * 53 + seed) % 200 + 30, ((x ^ y) * 11) % 200 + 30));
+    return image;
+}
+
+// Share of the pixels in `area` where two pictures differ.
+double differing(const QImage &a, const QImage &b, const QRegion &area)
+{
+    qint64 total = 0;
+    qint64 different = 0;
+    for (const QRect &rect : area) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                ++total;
+                different += !x11::near(a.pixel(x, y), b.pixel(x, y), 4);
+            }
+    }
+    return total ? double(different) / total : 0.0;
+}
+
+QWidget *widget(TJB_Frm *window) { return reinterpret_cast<QWidget *>(window); }
+
+} // namespace
+
+// The drawing tools on a real X server with a window manager, checked in
+// screenshots of the whole screen.
+class TestDrawingGui : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+    QLabel m_background;
+
+    static void xdotool(const QStringList &arguments)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+    }
+
+    static void moveMouse(QPoint to)
+    {
+        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+    }
+
+    static void clickOn(QWidget *control)
+    {
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        moveMouse(centre);
+        xdotool({"click", "1"});
+    }
+
+    void showBackground(int seed)
+    {
+        m_background.setPixmap(QPixmap::fromImage(pattern({1000, 700}, seed)));
+        m_background.repaint();
+        QTest::qWait(200);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{Platform::instance(), *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_background.setWindowFlag(Qt::FramelessWindowHint);
+        m_background.setGeometry(250, 150, 1000, 700);
+        m_background.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_background));
+        showBackground(0);
+        Main_Frm->show();
+        QTest::qWait(300);
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void drawingMode()
+    {
+        // The drawing command: the toolbar beside the mouse, on the screen.
+        moveMouse({1500, 300});
+        const QPoint expected = sshowPosition(QRect(ht_frm->pos(), ht_frm->size()), {1500, 300}, screenSize());
+        Main_Frm->PM_drawClick();
+        QVERIFY(QTest::qWaitForWindowExposed(ht_frm));
+        QTest::qWait(300);
+        QCOMPARE(ht_frm->pos(), expected);
+        const QImage toolbarPicture(QStringLiteral(":/huatu/background.png"));
+        QImage screen = x11::screenshot();
+        QVERIFY(x11::near(screen.pixel(expected + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
+        QVERIFY(!Main_Frm->isVisible());
+
+        // The pen: a stroke leaves red pixels, the rest is the snapshot.
+        clickOn(ht_frm->pen_pbtn);
+        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->imgMain->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        QTest::qWait(400);
+        const QImage snapshot = Draw_Frm->FDesktopBits();
+        QCOMPARE(snapshot.size(), QSize(1920, 1080));
+        // The toolbar was hidden while the screen was copied.
+        const QRect toolbar(ht_frm->pos(), ht_frm->size());
+        QVERIFY(!x11::near(snapshot.pixel(expected + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
+        QStringList strokeArgs{"mousemove", "600", "700", "mousedown", "1"};
+        for (int x = 610; x <= 900; x += 10)
+            strokeArgs << "mousemove" << QString::number(x) << "700";
+        strokeArgs << "mouseup" << "1";
+        xdotool(strokeArgs);
+        QTest::qWait(400);
+        screen = x11::screenshot();
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-pen.png")));
+        for (int x = 605; x <= 895; x += 5)
+            QVERIFY2(screen.pixel(x, 700) == qRgb(255, 0, 0), qPrintable(QString::number(x)));
+        QVERIFY(screen.pixel(750, 696) == qRgb(255, 0, 0) && screen.pixel(750, 703) == qRgb(255, 0, 0));
+        // The toolbar stays above the overlay that was just clicked.
+        QVERIFY(x11::near(screen.pixel(toolbar.topLeft() + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
+        const QRegion rest = QRegion(screen.rect()) - QRect(590, 690, 320, 20) - toolbar;
+        const double changed = differing(screen, snapshot, rest);
+        QVERIFY2(changed < 0.0005, qPrintable(QString::number(changed)));
+        // The snapshot is the screen, not a blank picture.
+        QVERIFY(x11::near(snapshot.pixel(750, 650), pattern({1000, 700}, 0).pixel(500, 500)));
+
+        // Escape: the overlay goes, the toolbar stays, the pen is unselected.
+        xdotool({"key", "Escape"});
+        QTRY_VERIFY(!Draw_Frm->isVisible());
+        QVERIFY(ht_frm->isVisible());
+        QVERIFY(!ht_frm->pen_pbtn->selected());
+
+        // The next tool shows a fresh snapshot: the new background, no stroke.
+        showBackground(77);
+        clickOn(ht_frm->line_pbtn);
+        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->imgMain->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        QTest::qWait(400);
+        moveMouse({1600, 900});
+        QTest::qWait(200);
+        screen = x11::screenshot();
+        const QImage fresh = pattern({1000, 700}, 77);
+        for (int x = 605; x <= 895; x += 29)
+            QVERIFY2(x11::near(screen.pixel(x, 700), fresh.pixel(x - 250, 550)), qPrintable(QString::number(x)));
+        QVERIFY(differing(screen, Draw_Frm->FDesktopBits(), QRegion(screen.rect()) - toolbar) < 0.0005);
+    }
+
+    void magnifier()
+    {
+        QVERIFY(ht_frm->isVisible());
+        clickOn(ht_frm->fd_pbtn);
+        QTRY_VERIFY(fd_frm->isVisible());
+        QVERIFY(!ht_frm->isVisible());
+        const QImage screenBefore = fd_frm->ScreenImg.copy(320, 250, 1920, 1080);
+        moveMouse({500, 400});
+        QTRY_COMPARE(fd_frm->pos(), QPoint(340, 275));
+        QTest::qWait(300);
+        const QImage screen = x11::screenshot();
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-magnifier.png")));
+        // Every screen pixel of (420,338)-(580,463) as a 2 x 2 block.
+        int wrong = 0;
+        for (int y = 0; y < 250; ++y)
+            for (int x = 0; x < 320; ++x)
+                wrong += !x11::near(screen.pixel(340 + x, 275 + y), screenBefore.pixel(420 + x / 2, 338 + y / 2), 4);
+        QVERIFY2(wrong < 320 * 250 / 1000, qPrintable(QString::number(wrong)));
+        // A press anywhere on it closes it and brings the toolbar back.
+        xdotool({"click", "3"});
+        QTRY_VERIFY(!fd_frm->isVisible());
+        QTRY_VERIFY(ht_frm->isVisible());
+        QVERIFY(!ht_frm->fd_pbtn->selected());
+        ht_frm->close_pbtnClick();
+        QTRY_VERIFY(Main_Frm->isVisible());
+        QVERIFY(!Draw_Frm->isVisible());
+    }
+
+    void doodle()
+    {
+        // No settings file: the bamboo stick and a red pen 8 pixels wide.
+        QFile::remove(DataFolder::pointerSettings());
+        showBackground(5);
+        moveMouse({300, 200});
+        QVERIFY(Main_Frm->isVisible());
+        const QRect launcher = Main_Frm->geometry();
+        Main_Frm->jb_sbtnClick();
+        QTRY_VERIFY(Draw_Frm->isVisible());
+        // The snapshot shows the desktop where the launcher stood.
+        // (The desktop's colour taken from a corner nothing covers.)
+        const QColor desktop = Draw_Frm->FDesktopBits().pixelColor(1910, 10);
+        int desktopPixels = 0;
+        for (int y = launcher.top(); y <= launcher.bottom(); y += 4)
+            for (int x = launcher.left(); x <= launcher.right(); x += 4)
+                desktopPixels += x11::near(Draw_Frm->FDesktopBits().pixel(x, y), desktop.rgb());
+        QVERIFY2(desktopPixels > (launcher.width() / 4) * (launcher.height() / 4) * 9 / 10,
+                 qPrintable(QString::number(desktopPixels)));
+        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        QTRY_VERIFY(widget(JB_Frm)->isVisible());
+        QTest::qWait(400);
+        QVERIFY(!Main_Frm->isVisible());
+        xdotool({"mousedown", "1", "mousemove", "305", "200", "mousemove", "310", "200", "mouseup", "1"});
+        // The right button with Ctrl draws instead of closing.
+        xdotool({"mousemove", "300", "260", "keydown", "ctrl", "mousedown", "3", "mousemove", "305", "260",
+                 "mousemove", "310", "260", "mouseup", "3", "keyup", "ctrl"});
+        QTest::qWait(400);
+        QVERIFY(Draw_Frm->isVisible());
+        const QImage screen = x11::screenshot();
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-doodle.png")));
+        QCOMPARE(screen.pixel(303, 202), qRgb(255, 0, 0));
+        QCOMPARE(screen.pixel(303, 262), qRgb(255, 0, 0));
+        QVERIFY(screen.pixel(303, 190) != qRgb(255, 0, 0));
+        // The pointer picture lies above the overlay, at the mouse.
+        const QImage bamboo = pointerPicture(QStringLiteral("JB_zz"));
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 10; y < 200; ++y)
+            for (int x = 0; x < bamboo.width(); ++x)
+                if (qAlpha(bamboo.pixel(x, y)) == 255) {
+                    ++opaque;
+                    matching += x11::near(screen.pixel(310 + x, 260 + y), bamboo.pixel(x, y), 12);
+                }
+        QVERIFY2(opaque > 0 && matching > opaque * 9 / 10, qPrintable(QString("%1/%2").arg(matching).arg(opaque)));
+
+        // A right click alone ends it.
+        xdotool({"click", "3"});
+        QTRY_VERIFY(!Draw_Frm->isVisible());
+        QVERIFY(!widget(JB_Frm)->isVisible());
+        QTRY_VERIFY(Main_Frm->isVisible());
+        QVERIFY(!isjb);
+
+        // Escape ends it too: the overlay has the keyboard.
+        Main_Frm->jb_sbtnClick();
+        QTRY_VERIFY(Draw_Frm->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        QTest::qWait(400);
+        xdotool({"key", "Escape"});
+        QTRY_VERIFY(!Draw_Frm->isVisible());
+        QVERIFY(!widget(JB_Frm)->isVisible());
+        QTRY_VERIFY(Main_Frm->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDrawingGui)
+#include "test_drawing_gui.moc"

@@ -1,0 +1,130 @@
+#include "app/datafolder.h"
+#include "app/main_frm.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "drawing/draw_frm.h"
+#include "drawing/drawingrules.h"
+#include "drawing/drawingview.h"
+#include "drawing/fd_frm.h"
+#include "drawing/ht_frm.h"
+#include "platform/x11platform.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The drawing tools on a small and on a very large screen. The process runs
+// itself once per screen size, each time on an offscreen screen of that size.
+class TestDrawingScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    StandInPlatform m_platform;
+    std::unique_ptr<ClassDb> m_db;
+    RecordingVoice m_voice;
+    RecordingPlayer m_sound;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<WindowSet> m_windows;
+
+    static void drag(QWidget *target, QPoint from, QPoint to)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &press);
+        QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(target, &release);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DataFolder::setBaseDirForTests(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        m_db = std::make_unique<ClassDb>();
+        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
+        m_windows = std::make_unique<WindowSet>(*m_services);
+        Platform::setInstance(&m_platform);
+        Main_Frm->show();
+    }
+
+    void cleanupTestCase()
+    {
+        m_windows.reset();
+        Platform::setInstance(nullptr);
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    void toolsCoverTheWholeScreen()
+    {
+        const QSize screen = screenSize();
+        QCOMPARE(screen, QSize(qEnvironmentVariable("KETANG_SCREEN").section('x', 0, 0).toInt(),
+                               qEnvironmentVariable("KETANG_SCREEN").section('x', 1, 1).toInt()));
+        const QPoint corner(screen.width() - 3, screen.height() - 3);
+        m_platform.cursor = corner;
+        Main_Frm->PM_drawClick();
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(ht_frm->geometry()));
+
+        ht_frm->line_pbtnClick();
+        QCOMPARE(Draw_Frm->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(Draw_Frm->imgMain->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(Draw_Frm->FDesktopBits().size(), screen);
+        drag(Draw_Frm->imgMain, corner - QPoint(200, 0), corner);
+        QCOMPARE(Draw_Frm->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
+
+        ht_frm->fd_pbtnClick();
+        QCOMPARE(fd_frm->ScreenImg.size(), screen + QSize(640, 500));
+        QCOMPARE(fd_frm->pos(), corner - QPoint(160, 125));
+        QVERIFY(fd_frm->ScreenImg.rect().contains(magnifierSource(corner, fd_frm->size(), 2)));
+        const QImage shown = fd_frm->grab().toImage();
+        QCOMPARE(shown.size(), QSize(320, 250));
+        QMouseEvent press(QEvent::MouseButtonPress, QPoint(1, 1), QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(fd_frm, &press);
+        QVERIFY(!fd_frm->isVisible());
+        ht_frm->close_pbtnClick();
+        QVERIFY(!Draw_Frm->isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("KETANG_SCREEN")) {
+        int failures = 0;
+        for (const char *size : {"1024x768", "3840x2160"}) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KETANG_SCREEN"), QString::fromLatin1(size));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList arguments;
+            for (int i = 1; i < argc; ++i)
+                arguments << QString::fromLocal8Bit(argv[i]);
+            child.start(QString::fromLocal8Bit(argv[0]), arguments);
+            child.waitForFinished(-1);
+            failures += child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+        }
+        return failures;
+    }
+    const QByteArray size = qgetenv("KETANG_SCREEN");
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    file.open(QIODevice::WriteOnly);
+    file.write("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": " + size.split('x').at(0)
+               + ", \"height\": " + size.split('x').at(1) + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestDrawingScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_drawing_screens.moc"
