@@ -20,6 +20,7 @@
 #include "store/classdb.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCursor>
 #include <QDir>
 #include <QEventLoop>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <csignal>
 #include <unistd.h>
 #include <vector>
@@ -344,62 +346,125 @@ double doodleStrokeCpu(StrokeRunner &stroke)
     return cpu;
 }
 
+// Another drawing program, started in a private home and session bus so
+// that nothing of the user's is touched, and measured by its own CPU time.
+class ComparedProgram
+{
+public:
+    ComparedProgram(const QString &program, const QStringList &arguments, const QByteArray &processName,
+                    const QString &configFile, const QByteArray &config)
+    {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return;
+        if (!configFile.isEmpty()) {
+            const QString path = m_home.filePath(configFile);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(config);
+        }
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("HOME"), m_home.path());
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+        m_session.setProcessEnvironment(m_env);
+        m_session.start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--"), program} + arguments);
+        if (!m_session.waitForStarted())
+            return;
+        for (int i = 0; i < 50 && !m_pid; ++i) {
+            wait(100);
+            m_pid = childNamed(m_session.processId(), processName);
+        }
+    }
+
+    // Ends the program (`quit` asks it politely first) and its session bus.
+    void end(const std::function<void()> &quit)
+    {
+        if (!m_pid)
+            return;
+        const qint64 bus = childNamed(m_session.processId(), "dbus-daemon");
+        quit();
+        if (!m_session.waitForFinished(3000)) {
+            ::kill(pid_t(m_pid), SIGTERM);
+            if (!m_session.waitForFinished(3000)) {
+                m_session.terminate();
+                m_session.waitForFinished(3000);
+            }
+        }
+        if (bus && processNameAndParent(bus).first == "dbus-daemon")
+            ::kill(pid_t(bus), SIGTERM);
+    }
+
+    bool running() const { return m_pid != 0; }
+    double cpuSeconds() const { return processCpuSeconds(m_pid); }
+    // Runs the program's own command line client in the same session.
+    void command(const QString &program, const QStringList &arguments)
+    {
+        QProcess client;
+        client.setProcessEnvironment(m_env);
+        client.start(program, arguments);
+        client.waitForFinished(5000);
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QProcess m_session;
+    qint64 m_pid = 0;
+};
+
+double strokeCpuOf(ComparedProgram &program, StrokeRunner &stroke)
+{
+    const double start = program.cpuSeconds();
+    stroke.run();
+    return program.cpuSeconds() - start;
+}
+
 // flameshot's own capture window, its pencil chosen by its key "p".
 double flameshotStrokeCpu(StrokeRunner &stroke)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("flameshot")).isEmpty())
-        return -1;
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral(".config/flameshot"));
-    QFile config(home.filePath(QStringLiteral(".config/flameshot/flameshot.ini")));
-    config.open(QIODevice::WriteOnly);
-    config.write("[General]\nshowStartupLaunchMessage=false\nshowHelp=false\ndisabledTrayIcon=true\n"
-                 "showDesktopNotification=false\ncheckForUpdates=false\nshowSidePanelButton=false\n");
-    config.close();
-    QProcess session;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    session.setProcessEnvironment(env);
-    session.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("flameshot"), QStringLiteral("gui")});
-    if (!session.waitForStarted())
-        return -1;
-    qint64 pid = 0;
-    for (int i = 0; i < 50 && !pid; ++i) {
-        wait(100);
-        pid = childNamed(session.processId(), "flameshot");
-    }
-    if (!pid)
+    ComparedProgram flameshot(QStringLiteral("flameshot"), {QStringLiteral("gui")}, "flameshot",
+                              QStringLiteral(".config/flameshot/flameshot.ini"),
+                              "[General]\nshowStartupLaunchMessage=false\nshowHelp=false\ndisabledTrayIcon=true\n"
+                              "showDesktopNotification=false\ncheckForUpdates=false\nshowSidePanelButton=false\n");
+    if (!flameshot.running())
         return -1;
     wait(3000);
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("p")});
     wait(500);
-    const double start = processCpuSeconds(pid);
-    stroke.run();
-    const double cpu = processCpuSeconds(pid) - start;
-    // Escape ends flameshot; the session then ends its bus itself. The bus
-    // is ended here too in case the session is not, so none is left behind.
-    const qint64 bus = childNamed(session.processId(), "dbus-daemon");
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    if (!session.waitForFinished(3000)) {
-        ::kill(pid_t(pid), SIGTERM);
-        if (!session.waitForFinished(3000)) {
-            session.terminate();
-            session.waitForFinished(3000);
-        }
-    }
-    if (bus && processNameAndParent(bus).first == "dbus-daemon")
-        ::kill(pid_t(bus), SIGTERM);
+    const double cpu = strokeCpuOf(flameshot, stroke);
+    // Escape ends flameshot; the session then ends its bus itself.
+    flameshot.end([] { QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}); });
+    return cpu;
+}
+
+// gromit-mpx drawing live on the screen with its default pen, switched on
+// by its own client.
+double gromitStrokeCpu(StrokeRunner &stroke)
+{
+    ComparedProgram gromit(QStringLiteral("gromit-mpx"), {}, "gromit-mpx", {}, {});
+    if (!gromit.running())
+        return -1;
+    wait(2000);
+    gromit.command(QStringLiteral("gromit-mpx"), {QStringLiteral("--toggle")});
+    wait(500);
+    const double cpu = strokeCpuOf(gromit, stroke);
+    gromit.end([&] { gromit.command(QStringLiteral("gromit-mpx"), {QStringLiteral("--quit")}); });
     return cpu;
 }
 
 void strokeCpuFigures()
 {
-    // "profile": ketang's strokes alone, many of them, for perf.
+    // "profile" / "profile-doodle": ketang's strokes alone, many of them, for perf.
     if (qApp->arguments().contains(QStringLiteral("profile"))) {
         StrokeRunner stroke;
         for (int round = 0; round < 8; ++round)
             std::printf("%.3f\n", ketangStrokeCpu(stroke));
+        return;
+    }
+    if (qApp->arguments().contains(QStringLiteral("profile-doodle"))) {
+        StrokeRunner stroke;
+        for (int round = 0; round < 8; ++round)
+            std::printf("%.3f\n", doodleStrokeCpu(stroke));
         return;
     }
     // Rounds take turns, so that a busy moment of the machine does not fall
@@ -420,10 +485,20 @@ void strokeCpuFigures()
         return texts.join(QStringLiteral(" ")).toStdString();
     };
     std::vector<double> doodle;
-    for (int round = 0; round < 3; ++round)
+    std::vector<double> gromit;
+    for (int round = 0; round < 3; ++round) {
         doodle.push_back(doodleStrokeCpu(stroke));
+        const double other = gromitStrokeCpu(stroke);
+        if (other >= 0)
+            gromit.push_back(other);
+    }
     std::printf("doodle stroke of 200 moves, pointer following, no compositor: median %.3f s CPU (%s)\n",
                 median(doodle), list(doodle).c_str());
+    if (gromit.empty())
+        std::printf("gromit-mpx not installed or did not start: comparison skipped\n");
+    else
+        std::printf("the same stroke in gromit-mpx (default pen): median %.3f s CPU (%s); ketang/gromit-mpx = %.2f\n",
+                    median(gromit), list(gromit).c_str(), median(doodle) / median(gromit));
     std::printf("pen stroke of 200 moves (xdotool, 10 ms apart) on 1920x1080: ketang median %.3f s CPU (%s)\n",
                 median(ketang), list(ketang).c_str());
     if (flameshot.empty()) {
@@ -445,7 +520,8 @@ int main(int argc, char **argv)
     }
     // "stroke" alone runs only the CPU comparison (for profiling it).
     const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"))
-        || app.arguments().contains(QStringLiteral("profile"));
+        || app.arguments().contains(QStringLiteral("profile"))
+        || app.arguments().contains(QStringLiteral("profile-doodle"));
     QTemporaryDir dir;
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;

@@ -16,7 +16,7 @@ TEST_PACKAGES=(
 
 # Programs that the benchmarks measure ketang against (tools/bench only).
 BENCH_PACKAGES=(
-    flameshot dbus-daemon
+    flameshot gromit-mpx dbus-daemon
 )
 
 # Installs whatever of the given packages is missing.
