@@ -238,9 +238,8 @@ def menu_shot(binary, out, name, size, item, submenu=True):
 
 def shot_doodle(binary, out):
     program = Program(binary)
-    before = screen()
     program.click(95, 18)  # the lightning: the pointer in its default doodle type
-    centre, radius = (700, 520), (190, 70)
+    centre, radius = (640, 542), (235, 58)
     xdo("mousemove", centre[0] + radius[0], centre[1])
     time.sleep(0.3)
     xdo("mousedown", 1)
@@ -249,13 +248,15 @@ def shot_doodle(binary, out):
         xdo("mousemove", round(centre[0] + radius[0] * math.cos(angle)), round(centre[1] + radius[1] * math.sin(angle)))
         time.sleep(0.02)
     xdo("mouseup", 1)
-    xdo("mousemove", 760, 640)
+    # The stick rests with its tip on the ring, like a teacher's pointing at it.
+    xdo("mousemove", centre[0] + 120, centre[1] + radius[1] + 6)
     time.sleep(0.6)
-    after = screen()
-    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    image = screen()
     size = (208, 268)
-    # The page stretches this picture, so the crop keeps the stroke's own shape.
-    save(after.crop((box[0] - 12, box[1] - 12, min(SCREEN[0], box[2] + 12), min(SCREEN[1], box[3] + 12))).resize(size, Image.LANCZOS),
+    # The page stretches this picture a little; the crop has its proportions.
+    left, top = centre[0] - radius[0] - 20, centre[1] - radius[1] - 120
+    width = 2 * radius[0] + 40
+    save(image.crop((left, top, left + width, top + round(width * size[1] / size[0]))).resize(size, Image.LANCZOS),
          out, "shot_doodle", size)
     xdo("click", 3)
     program.stop()
@@ -284,9 +285,38 @@ def open_phrase_settings(program):
     keys("Up", "Return")
 
 
-def open_emoticons(program):
+def shot_emoticons(binary, out):
+    program = Program(binary)
+    program.rest_on_apple()
+    before = screen()
     program.open_menu(MENU["emoticons"])
     keys("Return")
+    xdo("mousemove", 960, 1070)
+    time.sleep(1.0)
+    after = screen()
+    chooser_box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
+    chooser = after.crop(chooser_box)
+    # The grinning face of the top row, thrown onto the slide.
+    face = (chooser_box[0] + (chooser_box[2] - chooser_box[0]) * 3 // 8, chooser_box[1] + (chooser_box[3] - chooser_box[1]) * 3 // 10)
+    xdo("mousemove", *face)
+    time.sleep(0.4)
+    xdo("click", 1)
+    time.sleep(0.25)
+    thrown = screen()
+    program.stop()
+
+    size = (368, 625)
+    canvas = Image.new("RGB", size, WHITE)
+    chooser.thumbnail((size[0] - 8, 260), Image.LANCZOS)
+    canvas.paste(chooser, ((size[0] - chooser.width) // 2, 4))
+    below = size[1] - chooser.height - 16
+    centre = (SCREEN[0] // 2, SCREEN[1] // 2)
+    half = (420, round(420 * below / (size[0] - 8)))
+    slide = thrown.crop((centre[0] - half[0], centre[1] - half[1], centre[0] + half[0], centre[1] + half[1]))
+    slide = slide.resize((size[0] - 8, below), Image.LANCZOS)
+    canvas.paste(slide, (4, chooser.height + 12))
+    ImageDraw.Draw(canvas).rectangle([4, chooser.height + 12, size[0] - 5, size[1] - 5], outline="#8A8F98")
+    save(canvas, out, "shot_emoticons", size)
 
 
 def shot_countdown(binary, out):
@@ -318,11 +348,22 @@ def shot_drawing(binary, out):
     program.click(122, 135)  # the drawing hot spot: toolbar beside the mouse
     time.sleep(1.0)
     toolbar = changed_box(before, screen(), ignore=[(*program.point(0, 0), *program.point(162, 154))])
-    # The ellipse tool, then a ring round the pie on the slide.
-    xdo("mousemove", toolbar[0] + 99, toolbar[1] + 36)
+    # Dragged by its background next to the pie on the slide.
+    target = (1240, 330)
+    grip = (130, 150)
+    xdo("mousemove", toolbar[0] + grip[0], toolbar[1] + grip[1])
+    xdo("mousedown", 1)
+    for step in range(1, 21):
+        xdo("mousemove", round(toolbar[0] + grip[0] + (target[0] - toolbar[0]) * step / 20),
+            round(toolbar[1] + grip[1] + (target[1] - toolbar[1]) * step / 20))
+        time.sleep(0.03)
+    xdo("mouseup", 1)
+    time.sleep(0.4)
+    # The ellipse tool, then a ring round the orange quarter.
+    xdo("mousemove", target[0] + 99, target[1] + 36)
     xdo("click", 1)
-    time.sleep(0.5)
-    for x, y, action in [(1190, 300, "mousedown"), (1400, 420, None), (1710, 840, "mouseup")]:
+    time.sleep(0.8)
+    for x, y, action in [(1430, 300, "mousedown"), (1560, 420, None), (1720, 600, "mouseup")]:
         xdo("mousemove", x, y)
         time.sleep(0.2)
         if action:
@@ -331,8 +372,8 @@ def shot_drawing(binary, out):
     xdo("mousemove", 960, 1070)
     time.sleep(0.6)
     after = screen()
-    box = changed_box(before, after, ignore=[(*program.point(0, 0), *program.point(162, 154))])
-    save(crop_to(after, box, (439, 345), margin=16), out, "shot_drawing", (439, 345))
+    box = (target[0], 290, 1730, 610)
+    save(crop_to(after, box, (439, 345), margin=12), out, "shot_drawing", (439, 345))
     keys("Escape")
     program.stop()
 
@@ -341,12 +382,13 @@ def shot_searchlight(binary, out):
     program = Program(binary)
     program.open_menu(MENU["searchlight"])
     keys("Return")
-    xdo("mousemove", 1450, 560)
+    # The round hole hangs below and to the right of the mouse: over the pie.
+    centre = (1450, 560)
+    xdo("mousemove", centre[0] - 145, centre[1] - 150)
     time.sleep(1.2)
     image = screen()
     size = (489, 462)
-    centre = (1450, 560)
-    half = (size[0], size[1])  # twice the picture: the hole with dark all round
+    half = (round(size[0] * 0.8), round(size[1] * 0.8))
     box = (centre[0] - half[0], centre[1] - half[1], centre[0] + half[0], centre[1] + half[1])
     save(crop_to(image, box, size, margin=0), out, "shot_searchlight", size)
     keys("Escape")
@@ -368,7 +410,7 @@ def main():
         "shot_doodle": lambda: shot_doodle(b, out),
         "shot_pointer_settings": lambda: window_shot(b, out, "shot_pointer_settings", (192, 216), open_pointer_settings),
         "shot_rollcall": lambda: menu_shot(b, out, "shot_rollcall", (301, 362), "names"),
-        "shot_emoticons": lambda: window_shot(b, out, "shot_emoticons", (368, 625), open_emoticons),
+        "shot_emoticons": lambda: shot_emoticons(b, out),
         "shot_countdown": lambda: shot_countdown(b, out),
         "shot_encouragement_settings": lambda: window_shot(b, out, "shot_encouragement_settings", (426, 305), open_phrase_settings),
         "shot_encouragement_menu": lambda: menu_shot(b, out, "shot_encouragement_menu", (273, 331), "phrases"),
