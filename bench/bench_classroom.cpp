@@ -13,6 +13,7 @@
 #include "classroom/tzd_frm.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,13 +29,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 struct PaintCounter : QObject
 {
@@ -85,12 +79,12 @@ void baselineFigures()
             if (askMouse)
                 Platform::instance().cursorPos();
         });
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         timer.start();
         waitUntil([] { return false; }, 3000);
-        const double used = cpuSeconds() - cpuStart;
+        const double used = ownCpuSeconds() - cpuStart;
         std::printf("floor: a 10 ms timer %s: %.2f %% of one core, %.4f ms CPU per tick\n",
                     askMouse ? "reading the mouse" : "doing nothing", 100.0 * used / (double(clock.elapsed()) / 1e3),
                     1e3 * used / qMax(1, ticks));
@@ -109,12 +103,12 @@ void glideFigures(const QString &name, int direction)
         if (i % 100 == 0)
             bqshow_Frm->move(start);
         QApplication::processEvents();
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         bqshow_Frm->Timer1Timer();
         wall += double(clock.nsecsElapsed()) / 1e6;
-        cpu += (cpuSeconds() - cpuStart) * 1e3;
+        cpu += (ownCpuSeconds() - cpuStart) * 1e3;
     }
     std::printf("glide %s, one step: %.4f ms CPU, %.4f ms wall\n", qPrintable(name), cpu / steps, wall / steps);
 
@@ -124,13 +118,13 @@ void glideFigures(const QString &name, int direction)
     bqshow_Frm->installEventFilter(&counter);
     int ticks = 0;
     const auto tickCount = QObject::connect(&bqshow_Frm->Timer1, &QTimer::timeout, [&] { ++ticks; });
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     bqshow_Frm->Timer1.start();
     waitUntil([] { return !bqshow_Frm->isVisible(); }, 20000);
     const double seconds = double(clock.elapsed()) / 1e3;
-    const double used = cpuSeconds() - cpuStart;
+    const double used = ownCpuSeconds() - cpuStart;
     QObject::disconnect(tickCount);
     bqshow_Frm->removeEventFilter(&counter);
     std::printf("glide %s, whole run: %d ticks in %.2f s, %.3f s CPU = %.2f %% of one core, %.4f ms CPU per tick, "
@@ -160,11 +154,11 @@ void gifFigures(const QString &name, int seconds, bool gliding)
         bqshow_Frm->move(0, bqshow_Frm->y());
         bqshow_Frm->Timer1.start();
     }
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     waitUntil([] { return false; }, seconds * 1000);
-    const double used = cpuSeconds() - cpuStart;
+    const double used = ownCpuSeconds() - cpuStart;
     const double elapsed = double(wall.elapsed()) / 1e3;
     QObject::disconnect(recorder);
     bqshow_Frm->removeEventFilter(&counter);
@@ -208,18 +202,18 @@ void searchlightFigures(bool round)
     const int ticks = 1000;
     double restCpu = 0, movedCpu = 0, movedWall = 0;
     for (int i = 0; i < ticks; ++i) {
-        double cpuStart = cpuSeconds();
+        double cpuStart = ownCpuSeconds();
         tzd_frm->Timer1Timer();
-        restCpu += (cpuSeconds() - cpuStart) * 1e3;
+        restCpu += (ownCpuSeconds() - cpuStart) * 1e3;
 
         QCursor::setPos(300 + (i * 7) % 1200, 200 + (i * 3) % 600);
         QApplication::processEvents();
-        cpuStart = cpuSeconds();
+        cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         tzd_frm->Timer1Timer();
         movedWall += double(clock.nsecsElapsed()) / 1e6;
-        movedCpu += (cpuSeconds() - cpuStart) * 1e3;
+        movedCpu += (ownCpuSeconds() - cpuStart) * 1e3;
         QApplication::processEvents();
     }
     std::printf("searchlight %s, one tick: %.4f ms CPU at rest; mouse moved: %.4f ms CPU, %.4f ms wall\n", kind,
@@ -236,24 +230,24 @@ void searchlightFigures(bool round)
     }
     int timerTicks = 0;
     const auto tickCount = QObject::connect(&tzd_frm->Timer1, &QTimer::timeout, [&] { ++timerTicks; });
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
     loop.exec();
     const double seconds = double(clock.elapsed()) / 1e3;
-    const double used = cpuSeconds() - cpuStart;
+    const double used = ownCpuSeconds() - cpuStart;
     QObject::disconnect(tickCount);
     std::printf("searchlight %s while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core, "
                 "%.4f ms CPU per tick (%d ticks)\n",
                 kind, seconds, used, 100.0 * used / seconds, 1e3 * used / qMax(1, timerTicks), timerTicks);
 
     // And with the mouse at rest.
-    const double restStart = cpuSeconds();
+    const double restStart = ownCpuSeconds();
     clock.restart();
     waitUntil([] { return false; }, 2000);
-    const double restUsed = cpuSeconds() - restStart;
+    const double restUsed = ownCpuSeconds() - restStart;
     std::printf("searchlight %s with the mouse at rest: %.2f %% of one core\n", kind,
                 100.0 * restUsed / (double(clock.elapsed()) / 1e3));
     tzd_frm->close();

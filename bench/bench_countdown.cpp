@@ -11,6 +11,7 @@
 #include "components/anyshape.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,13 +24,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 void startClock(Tdj_Frm &clock, const char *caption)
 {
@@ -55,11 +49,11 @@ void stepFigures(Tdj_Frm &clock)
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer wall;
         wall.start();
-        const double start = cpuSeconds();
+        const double start = ownCpuSeconds();
         clock.Timer2Timer();
-        handlerCpu += cpuSeconds() - start;
+        handlerCpu += ownCpuSeconds() - start;
         QApplication::processEvents();
-        totalCpu += cpuSeconds() - start;
+        totalCpu += ownCpuSeconds() - start;
         totalWall += double(wall.nsecsElapsed()) / 1e9;
     }
     std::printf("drop step, handler alone:          %.4f ms CPU\n", 1e3 * handlerCpu / steps);
@@ -68,12 +62,12 @@ void stepFigures(Tdj_Frm &clock)
 
     const int ticks = 200;
     clock.ttCount = 100000;
-    const double start = cpuSeconds();
+    const double start = ownCpuSeconds();
     for (int i = 0; i < ticks; ++i) {
         clock.Timer1Timer();
         QApplication::processEvents();
     }
-    std::printf("one-second tick with its repaint:  %.4f ms CPU\n", 1e3 * (cpuSeconds() - start) / ticks);
+    std::printf("one-second tick with its repaint:  %.4f ms CPU\n", 1e3 * (ownCpuSeconds() - start) / ticks);
     clock.close();
 }
 
@@ -95,7 +89,7 @@ double fallFigures(Tdj_Frm &clock)
     const QMetaObject::Connection counting = QObject::connect(&clock.Timer2, &QTimer::timeout, [&] { ++steps; });
     QElapsedTimer wall;
     wall.start();
-    const double start = cpuSeconds();
+    const double start = ownCpuSeconds();
     clock.Timer1Timer();
     QEventLoop loop;
     QTimer poll;
@@ -106,7 +100,7 @@ double fallFigures(Tdj_Frm &clock)
     poll.start(50);
     loop.exec();
     const double seconds = double(wall.elapsed()) / 1e3;
-    const double cpu = cpuSeconds() - start;
+    const double cpu = ownCpuSeconds() - start;
     std::printf("paint events during the fall: %d\n", counter.paints);
     std::printf("whole fall: %d steps in %.2f s (%.1f ms per step), %.3f s CPU = %.4f ms per step, %.2f %% of one core\n",
                 steps, seconds, 1e3 * seconds / qMax(1, steps), cpu, 1e3 * cpu / qMax(1, steps), 100.0 * cpu / seconds);
@@ -124,9 +118,9 @@ double idleFigures()
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     QElapsedTimer wall;
     wall.start();
-    const double start = cpuSeconds();
+    const double start = ownCpuSeconds();
     loop.exec();
-    const double cpu = cpuSeconds() - start;
+    const double cpu = ownCpuSeconds() - start;
     const double share = 100.0 * cpu / (double(wall.elapsed()) / 1e3);
     std::printf("idle event loop with a 10 ms timer: %.2f %% of one core\n", share);
     return share;

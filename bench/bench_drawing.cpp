@@ -18,6 +18,7 @@
 #include "drawing/toolstroke.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,12 +44,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // The picture to draw on: something that is not one flat colour.
 QImage screenLike(QSize size)
@@ -222,13 +217,6 @@ void magnifierFigures(Services &services)
     magnifier.hide();
 }
 
-double ownCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // User and system time of another process, from /proc.
 double processCpuSeconds(qint64 pid)
 {
@@ -395,7 +383,7 @@ public:
     }
 
     bool running() const { return m_pid != 0; }
-    double cpuSeconds() const { return processCpuSeconds(m_pid); }
+    double ownCpuSeconds() const { return processCpuSeconds(m_pid); }
     // Runs the program's own command line client in the same session.
     void command(const QString &program, const QStringList &arguments)
     {
@@ -414,9 +402,9 @@ private:
 
 double strokeCpuOf(ComparedProgram &program, StrokeRunner &stroke)
 {
-    const double start = program.cpuSeconds();
+    const double start = program.ownCpuSeconds();
     stroke.run();
-    return program.cpuSeconds() - start;
+    return program.ownCpuSeconds() - start;
 }
 
 // flameshot's own capture window, its pencil chosen by its key "p".

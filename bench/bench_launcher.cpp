@@ -2,6 +2,7 @@
 // the screen (against a bare Qt window), idle memory and idle wake-ups.
 // Run on an X server with a window manager (tools/bench does).
 #include "platform/alphawindow.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,12 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void shapingCost(const char *label, const QString &resource)
 {

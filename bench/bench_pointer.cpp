@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "pointer/jb_frm.h"
 #include "store/classdb.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,13 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 template <typename Work>
 double bestMilliseconds(int rounds, Work work)
@@ -78,19 +72,19 @@ void followingFigures(TJB_Frm &pointer)
     double restCpu = 0, restWall = 0, movedCpu = 0, movedWall = 0;
     for (int i = 0; i < ticks; ++i) {
         QElapsedTimer wall;
-        double cpu = cpuSeconds();
+        double cpu = ownCpuSeconds();
         wall.start();
         pointer.Timer1Timer();
         restWall += double(wall.nsecsElapsed()) / 1e6;
-        restCpu += (cpuSeconds() - cpu) * 1e3;
+        restCpu += (ownCpuSeconds() - cpu) * 1e3;
 
         QCursor::setPos(200 + i % 500, 300 + i % 300);
         QApplication::processEvents();
-        cpu = cpuSeconds();
+        cpu = ownCpuSeconds();
         wall.restart();
         pointer.Timer1Timer();
         movedWall += double(wall.nsecsElapsed()) / 1e6;
-        movedCpu += (cpuSeconds() - cpu) * 1e3;
+        movedCpu += (ownCpuSeconds() - cpu) * 1e3;
         QApplication::processEvents();
     }
     std::printf("follow tick, mouse at rest: %.4f ms CPU, %.4f ms wall\n", restCpu / ticks, restWall / ticks);
@@ -114,7 +108,7 @@ void followingFigures(TJB_Frm &pointer)
         }
     } counter;
     pointer.installEventFilter(&counter);
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     int moves = 0;
@@ -123,7 +117,7 @@ void followingFigures(TJB_Frm &pointer)
     QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
     loop.exec();
     const double seconds = double(wall.elapsed()) / 1e3;
-    const double cpu = cpuSeconds() - cpuStart;
+    const double cpu = ownCpuSeconds() - cpuStart;
     std::printf("events of the pointer window meanwhile: %d paints, %d moves\n", counter.paints, counter.moves);
     std::printf("while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core (%d ticks)\n",
                 seconds, cpu, 100.0 * cpu / seconds, moves);

@@ -7,6 +7,7 @@
 #include "app/shared.h"
 #include "app/windowset.h"
 #include "components/anyshape.h"
+#include "components/formcontrols.h"
 #include "components/picbutton.h"
 #include "draw_frm.h"
 #include "drawingview.h"
@@ -23,28 +24,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
-
-namespace {
-
-template <typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text, QPoint at)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(at);
-    return label;
-}
-
-} // namespace
 
 Tht_frm::Tht_frm(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -7,6 +7,7 @@
 #include "app/shared.h"
 #include "app/windowset.h"
 #include "components/anyshape.h"
+#include "components/formcontrols.h"
 #include "components/picbutton.h"
 #include "drawing/draw_frm.h"
 #include "inifile.h"
@@ -25,24 +26,6 @@
 #include <QShowEvent>
 
 namespace {
-
-template <typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text, QPoint at)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(at);
-    return label;
-}
 
 QComboBox *pictureBox(QWidget *parent, const char *name, const QRect &geometry, int item)
 {

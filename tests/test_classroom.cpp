@@ -16,6 +16,7 @@
 #include "classroom/tzd_frm.h"
 #include "platform/x11platform.h"
 #include "pointer/jb_frm.h"
+#include "windowsetfixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,13 +29,8 @@ class TestClassroom : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
     StandInPlatform m_platform;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
 
     static void click(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
     {
@@ -55,18 +51,12 @@ private:
 private slots:
     void initTestCase()
     {
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(m_platform);
     }
 
     void cleanupTestCase()
     {
-        m_windows.reset();
-        DataFolder::setBaseDirForTests(QString());
+        m_set.reset();
     }
 
     void init()

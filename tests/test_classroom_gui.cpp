@@ -12,6 +12,7 @@
 #include "classroom/emoticonimage.h"
 #include "classroom/tzd_frm.h"
 #include "platform/platform.h"
+#include "windowsetfixture.h"
 
 #include <QDir>
 #include <QPainter>
@@ -85,12 +86,7 @@ class TestClassroomGui : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
     std::unique_ptr<Backdrop> m_backdrop;
 
     static void xdotool(const QStringList &arguments)
@@ -116,12 +112,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{Platform::instance(), *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
         m_backdrop = std::make_unique<Backdrop>();
         m_backdrop->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_backdrop.get()));
@@ -131,9 +122,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_windows.reset();
+        m_set.reset();
         m_backdrop.reset();
-        DataFolder::setBaseDirForTests(QString());
     }
 
     void searchlight()

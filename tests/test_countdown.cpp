@@ -15,6 +15,7 @@
 #include "classroom/presetdataset.h"
 #include "platform/x11platform.h"
 #include "pointer/jb_frm.h"
+#include "windowsetfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,13 +38,8 @@ class TestCountdown : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
     StandInPlatform m_platform;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
     // Answers every message box, so that none can hold a test up.
     std::unique_ptr<MessageBoxCatcher> m_boxes;
 
@@ -98,7 +94,7 @@ private:
     Rows tableRows()
     {
         Rows rows;
-        QSqlQuery query(m_db->database());
+        QSqlQuery query(m_set->db->database());
         query.exec(QStringLiteral("select 分, 秒 from daoji order by id"));
         while (query.next())
             rows.append({query.value(0), query.value(1)});
@@ -107,7 +103,7 @@ private:
 
     void setTable(const Rows &rows)
     {
-        QSqlQuery query(m_db->database());
+        QSqlQuery query(m_set->db->database());
         QVERIFY(query.exec(QStringLiteral("delete from daoji")));
         for (const auto &[minutes, seconds] : rows) {
             query.prepare(QStringLiteral("insert into daoji (分, 秒) values (?, ?)"));
@@ -133,18 +129,12 @@ private:
 private slots:
     void initTestCase()
     {
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data/voice"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(m_platform);
     }
 
     void cleanupTestCase()
     {
-        m_windows.reset();
-        DataFolder::setBaseDirForTests(QString());
+        m_set.reset();
     }
 
     void init()
@@ -154,7 +144,7 @@ private slots:
         dj_Frm->Timer1.stop();
         dj_Frm->Timer2.stop();
         Main_Frm->show();
-        m_sound.played.clear();
+        m_set->sound.played.clear();
         m_platform.beeps = 0;
         m_platform.leftDown = false;
         m_boxes = std::make_unique<MessageBoxCatcher>();
@@ -323,7 +313,7 @@ private slots:
             QCOMPARE(dj_Frm->pos().y(), 50 + kDropStep * (tick + 1));
         }
         QVERIFY(dj_Frm->isVisible());
-        QVERIFY(m_sound.played.isEmpty());
+        QVERIFY(m_set->sound.played.isEmpty());
         QElapsedTimer wait;
         wait.start();
         dj_Frm->Timer2Timer();
@@ -332,7 +322,7 @@ private slots:
         QVERIFY(!dj_Frm->isVisible());
         QVERIFY(!dj_Frm->Timer2.isActive());
         QVERIFY(!dj_Frm->Timer1.isActive());
-        QCOMPARE(m_sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
+        QCOMPARE(m_set->sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
     }
 
     void dropRunsOnItsTimer()
@@ -342,7 +332,7 @@ private slots:
         choose(QStringLiteral("0分1秒"));
         // One second of counting, then the fall.
         QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 15000);
-        QTRY_COMPARE(m_sound.played.size(), 1);
+        QTRY_COMPARE(m_set->sound.played.size(), 1);
         QVERIFY(clock.elapsed() >= 1000 + (screenSize().height() - 50) / kDropStep * 10);
     }
 
@@ -397,7 +387,7 @@ private slots:
         QTest::mouseDClick(dj_Frm->Image1, Qt::LeftButton, {}, QPoint(40, 65));
         QVERIFY(!dj_Frm->isVisible());
         QVERIFY(!dj_Frm->Timer2.isActive());
-        QVERIFY(m_sound.played.isEmpty()); // closed during the fall: no alarm
+        QVERIFY(m_set->sound.played.isEmpty()); // closed during the fall: no alarm
     }
 
     void leafIsCutToItsOutline()

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "pointer/jb_frm.h"
 #include "pointer/pointersettings.h"
+#include "windowsetfixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -62,12 +63,7 @@ class TestDrawingGui : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
     QLabel m_background;
 
     static void xdotool(const QStringList &arguments)
@@ -100,12 +96,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{Platform::instance(), *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
         m_background.setWindowFlag(Qt::FramelessWindowHint);
         m_background.setGeometry(250, 150, 1000, 700);
         m_background.show();
@@ -117,8 +108,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_windows.reset();
-        DataFolder::setBaseDirForTests(QString());
+        m_set.reset();
     }
 
     void drawingMode()

@@ -12,6 +12,7 @@
 #include "drawing/fd_frm.h"
 #include "drawing/ht_frm.h"
 #include "platform/x11platform.h"
+#include "windowsetfixture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,13 +26,8 @@ class TestDrawingScreens : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
     StandInPlatform m_platform;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
 
     static void drag(QWidget *target, QPoint from, QPoint to)
     {
@@ -46,21 +42,15 @@ private:
 private slots:
     void initTestCase()
     {
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(m_platform);
         Platform::setInstance(&m_platform);
         Main_Frm->show();
     }
 
     void cleanupTestCase()
     {
-        m_windows.reset();
+        m_set.reset();
         Platform::setInstance(nullptr);
-        DataFolder::setBaseDirForTests(QString());
     }
 
     void toolsCoverTheWholeScreen()

@@ -10,6 +10,7 @@
 #include "platform/x11platform.h"
 #include "rollcall/name_frm.h"
 #include "rollcall/namelist.h"
+#include "windowsetfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,13 +32,8 @@ class TestNameFrm : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
     StandInPlatform m_platform;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
     QString m_chosenFile;
 
     static QString fixture(const QString &name)
@@ -47,7 +43,7 @@ private:
 
     QStringList stored()
     {
-        QSqlQuery query(m_db->database());
+        QSqlQuery query(m_set->db->database());
         query.exec(QStringLiteral("select 姓名 from name order by id"));
         QStringList names;
         while (query.next())
@@ -57,7 +53,7 @@ private:
 
     void setStored(const QStringList &names)
     {
-        QSqlQuery query(m_db->database());
+        QSqlQuery query(m_set->db->database());
         QVERIFY(query.exec(QStringLiteral("delete from name")));
         for (const QString &name : names) {
             query.prepare(QStringLiteral("insert into name (姓名) values (?)"));
@@ -105,19 +101,13 @@ private:
 private slots:
     void initTestCase()
     {
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(m_platform);
         name_Frm->chooseWorkbook = [this](QWidget *) { return m_chosenFile; };
     }
 
     void cleanupTestCase()
     {
-        m_windows.reset();
-        DataFolder::setBaseDirForTests(QString());
+        m_set.reset();
     }
 
     void init()
@@ -365,7 +355,7 @@ private slots:
     void refusedImportKeepsTheList()
     {
         openEditor({QStringLiteral("旧一"), QStringLiteral("旧二")});
-        QSqlQuery query(m_db->database());
+        QSqlQuery query(m_set->db->database());
         QVERIFY(query.exec(QStringLiteral("create trigger refuse before insert on name when new.姓名 = '李华' "
                                           "begin select raise(abort, 'refused'); end")));
         m_chosenFile = fixture(QStringLiteral("one-sheet.xlsx"));

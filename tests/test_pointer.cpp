@@ -14,6 +14,7 @@
 #include "pointer/jbset_frm.h"
 #include "pointer/pointersettings.h"
 #include "pointer/smallcontrols.h"
+#include "windowsetfixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,13 +32,8 @@ class TestPointer : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
     StandInPlatform m_platform;
-    std::unique_ptr<ClassDb> m_db;
-    RecordingVoice m_voice;
-    RecordingPlayer m_sound;
-    std::unique_ptr<Services> m_services;
-    std::unique_ptr<WindowSet> m_windows;
+    std::unique_ptr<WindowSetFixture> m_set;
 
     void writeSettings(const QByteArray &text)
     {
@@ -60,18 +56,12 @@ private:
 private slots:
     void initTestCase()
     {
-        DataFolder::setBaseDirForTests(m_dir.path());
-        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
-        m_db = std::make_unique<ClassDb>();
-        m_services = std::make_unique<Services>(Services{m_platform, *m_db, m_voice, m_sound});
-        m_windows = std::make_unique<WindowSet>(*m_services);
+        m_set = std::make_unique<WindowSetFixture>(m_platform);
     }
 
     void cleanupTestCase()
     {
-        m_windows.reset();
-        DataFolder::setBaseDirForTests(QString());
+        m_set.reset();
     }
 
     void init()
@@ -278,9 +268,9 @@ private slots:
     void unwritableDataFolderNamesTheFile()
     {
         writeSettings(QByteArray());
-        const QString data = m_dir.filePath(QStringLiteral("data"));
-        QDir(m_dir.path()).rename(QStringLiteral("data"), QStringLiteral("data.away"));
-        const auto back = qScopeGuard([&] { QDir(m_dir.path()).rename(QStringLiteral("data.away"), QStringLiteral("data")); });
+        const QString data = m_set->dir.filePath(QStringLiteral("data"));
+        QDir(m_set->dir.path()).rename(QStringLiteral("data"), QStringLiteral("data.away"));
+        const auto back = qScopeGuard([&] { QDir(m_set->dir.path()).rename(QStringLiteral("data.away"), QStringLiteral("data")); });
         jbset_frm->show();
         MessageBoxCatcher boxes;
         jbset_frm->close_pbtnClick();

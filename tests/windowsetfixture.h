@@ -1,0 +1,46 @@
+#pragma once
+
+// The program's fifteen windows over a fresh data folder that holds the
+// sample class database, with recording speech and sound, for tests that
+// drive the windows the way the program does.
+
+#include "app/datafolder.h"
+#include "app/services.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "store/classdb.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class WindowSetFixture
+{
+public:
+    // `platform`: a stand-in offscreen, Platform::instance() on the X server.
+    explicit WindowSetFixture(Platform &platform)
+    {
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data/voice"));
+        ClassDb::createNew(DataFolder::database());
+        db = std::make_unique<ClassDb>();
+        services = std::make_unique<Services>(Services{platform, *db, voice, sound});
+        windows = std::make_unique<WindowSet>(*services);
+    }
+    ~WindowSetFixture()
+    {
+        windows.reset();
+        DataFolder::setBaseDirForTests(QString());
+    }
+    WindowSetFixture(const WindowSetFixture &) = delete;
+    WindowSetFixture &operator=(const WindowSetFixture &) = delete;
+
+    QTemporaryDir dir;
+    RecordingVoice voice;
+    RecordingPlayer sound;
+    std::unique_ptr<ClassDb> db;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<WindowSet> windows;
+};
