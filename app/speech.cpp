@@ -116,11 +116,15 @@ void SpeechService::ensureStarted()
     m_engine = new SpeechEngine;
     m_engine->moveToThread(m_thread);
     connect(m_engine, &SpeechEngine::checked, this, [this](bool found, const QStringList &names) {
+        m_thread->setPriority(QThread::NormalPriority);
         m_voiceNames = names;
         emit chineseVoiceChecked(found);
     });
     connect(m_engine, &SpeechEngine::speakingEnded, this, &Voice::speakingEnded);
-    m_thread->start();
+    // Connecting and reading the voice list is much work that the program's
+    // first look does not need: it runs while nothing else wants the
+    // processor, and the thread gets its normal share once the check is done.
+    m_thread->start(QThread::IdlePriority);
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::start);
 }
 

@@ -9,12 +9,21 @@ EmoticonImage::EmoticonImage(const QString &name, const QRect &cell, QWidget *pa
 {
     setObjectName(name);
     setGeometry(cell);
-    if (m_animated) {
-        m_gif.load(resourcePath());
+    if (m_animated)
         connect(&m_gif, &GifPlayer::frameChanged, this, qOverload<>(&QWidget::update));
-    } else {
+}
+
+// The pictures are decoded when the chooser first needs them, not while the
+// program starts.
+void EmoticonImage::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (m_animated)
+        m_gif.load(resourcePath());
+    else
         m_still = QImage(resourcePath()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
 }
 
 QString EmoticonImage::resourcePath() const
@@ -29,6 +38,7 @@ QRect EmoticonImage::pictureRect() const
 
 void EmoticonImage::paintEvent(QPaintEvent *)
 {
+    ensureLoaded();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_animated) {
@@ -42,6 +52,7 @@ void EmoticonImage::paintEvent(QPaintEvent *)
 void EmoticonImage::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
+    ensureLoaded();
     if (m_animated) {
         m_gif.start();
     } else {

@@ -34,7 +34,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void ensureLoaded();
+
     bool m_animated;
+    bool m_loaded = false;
     bool m_withMargins = false;
     bool m_pressed = false;
     QImage m_still;
