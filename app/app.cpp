@@ -1,6 +1,6 @@
 #include "app.h"
 
-#include "main_frm.h"
+#include "launcherwindow.h"
 #include "services.h"
 #include "sound.h"
 #include "speech.h"

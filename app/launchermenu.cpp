@@ -15,7 +15,7 @@ QList<MenuEntry> presetEntries(const QList<QPair<QVariant, QVariant>> &presets)
     QList<MenuEntry> entries;
     for (int n = 1; n <= presets.size(); ++n) {
         const auto &[minutes, seconds] = presets.at(n - 1);
-        const QString caption = ClearBackspace(minutes.toString() + QStringLiteral("分") + seconds.toString() + QStringLiteral("秒"));
+        const QString caption = removeBlanks(minutes.toString() + QStringLiteral("分") + seconds.toString() + QStringLiteral("秒"));
         if (caption != QStringLiteral("0分0秒"))
             entries.append({QStringLiteral("shi%1").arg(n), caption});
     }

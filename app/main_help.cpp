@@ -1,8 +1,8 @@
 // The launcher's help, demonstration and exit commands.
 #include "datafolder.h"
-#include "help_frm.h"
-#include "main_frm.h"
-#include "quit_frm.h"
+#include "helpwindow.h"
+#include "launcherwindow.h"
+#include "exitslide.h"
 #include "services.h"
 #include "windowset.h"
 
@@ -10,13 +10,13 @@
 
 #include <QFileInfo>
 
-void TMain_Frm::N5Click()
+void LauncherWindow::showHelp()
 {
     help_frm->show();
     help_frm->raise();
 }
 
-void TMain_Frm::N25Click()
+void LauncherWindow::showDemonstration()
 {
     const QString movie = DataFolder::demoMovie();
     const QString player = DataFolder::moviePlayer();
@@ -28,7 +28,7 @@ void TMain_Frm::N25Click()
     // Without the movie there is nothing to show, and nothing to say.
 }
 
-void TMain_Frm::PM_exitClick()
+void LauncherWindow::exitProgram()
 {
     quit_Frm->show();
     hide();

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-QPoint sshowPosition(const QRect &windowRect, const QPoint &mouse, const QSize &screen)
+QPoint nearMousePosition(const QRect &windowRect, const QPoint &mouse, const QSize &screen)
 {
     int left = windowRect.left() > windowRect.width() ? mouse.x() - windowRect.width() : mouse.x();
     int top = windowRect.top() > windowRect.height() ? mouse.y() - 80 : mouse.y();
@@ -18,10 +18,10 @@ QPoint sshowPosition(const QRect &windowRect, const QPoint &mouse, const QSize &
     return {left, top};
 }
 
-void sshow(QWidget *form)
+void placeNearMouse(QWidget *form)
 {
     const QRect rect(form->pos(), form->frameGeometry().size());
-    form->move(sshowPosition(rect, Platform::instance().cursorPos(), screenSize()));
+    form->move(nearMousePosition(rect, Platform::instance().cursorPos(), screenSize()));
 }
 
 QPoint snapToEdges(const QPoint &target)
@@ -29,7 +29,7 @@ QPoint snapToEdges(const QPoint &target)
     return {target.x() < 20 ? 0 : target.x(), target.y() < 20 ? 0 : target.y()};
 }
 
-QString ClearBackspace(const QString &text)
+QString removeBlanks(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

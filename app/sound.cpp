@@ -44,7 +44,7 @@ int wavLengthMs(const QString &path)
     return -1;
 }
 
-void WavPlayer::Close()
+void WavPlayer::close()
 {
     if (m_effect)
         m_effect->stop();
@@ -52,9 +52,9 @@ void WavPlayer::Close()
     m_length = 0;
 }
 
-bool WavPlayer::Open(const QString &fileName)
+bool WavPlayer::open(const QString &fileName)
 {
-    Close();
+    close();
     const int length = wavLengthMs(fileName);
     if (length < 0)
         return false;
@@ -63,7 +63,7 @@ bool WavPlayer::Open(const QString &fileName)
     return true;
 }
 
-void WavPlayer::Play()
+void WavPlayer::play()
 {
     if (m_fileName.isEmpty())
         return;
@@ -79,10 +79,10 @@ void WavPlayer::Play()
 
 void playAndWait(SoundPlayer &player, const QString &fileName)
 {
-    player.Close();
-    if (!player.Open(fileName))
+    player.close();
+    if (!player.open(fileName))
         return;
-    const int length = player.Length();
-    player.Play();
+    const int length = player.length();
+    player.play();
     pauseFor(length);
 }

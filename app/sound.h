@@ -14,13 +14,13 @@ class SoundPlayer : public QObject
 public:
     using QObject::QObject;
 
-    virtual void Close() = 0;
+    virtual void close() = 0;
     // Opens a file; returns false when it cannot be played.
-    virtual bool Open(const QString &fileName) = 0;
+    virtual bool open(const QString &fileName) = 0;
     // Length of the open sound in milliseconds (0 when none is open).
-    virtual int Length() const = 0;
+    virtual int length() const = 0;
     // Starts playing and returns at once.
-    virtual void Play() = 0;
+    virtual void play() = 0;
 };
 
 class QSoundEffect;
@@ -33,10 +33,10 @@ class WavPlayer : public SoundPlayer
 public:
     using SoundPlayer::SoundPlayer;
 
-    void Close() override;
-    bool Open(const QString &fileName) override;
-    int Length() const override { return m_length; }
-    void Play() override;
+    void close() override;
+    bool open(const QString &fileName) override;
+    int length() const override { return m_length; }
+    void play() override;
 
 private:
     QSoundEffect *m_effect = nullptr;
@@ -50,10 +50,10 @@ class RecordingPlayer : public SoundPlayer
     Q_OBJECT
 public:
     using SoundPlayer::SoundPlayer;
-    void Close() override { m_open.clear(); }
-    bool Open(const QString &fileName) override { m_open = fileName; return wavLengthMs(fileName) >= 0; }
-    int Length() const override { return m_open.isEmpty() ? 0 : qMax(0, wavLengthMs(m_open)); }
-    void Play() override { played << m_open; }
+    void close() override { m_open.clear(); }
+    bool open(const QString &fileName) override { m_open = fileName; return wavLengthMs(fileName) >= 0; }
+    int length() const override { return m_open.isEmpty() ? 0 : qMax(0, wavLengthMs(m_open)); }
+    void play() override { played << m_open; }
 
     QStringList played;
 

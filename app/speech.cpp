@@ -140,7 +140,7 @@ void SpeechService::chooseChineseVoice()
     QMetaObject::invokeMethod(m_engine, &SpeechEngine::choose);
 }
 
-void SpeechService::Speak(const QString &text)
+void SpeechService::speak(const QString &text)
 {
     ensureStarted();
     QMetaObject::invokeMethod(m_engine, [engine = m_engine, text] { engine->speak(text); });

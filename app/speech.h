@@ -18,7 +18,7 @@ public:
     virtual void chooseChineseVoice() = 0;
     // Starts speaking at once, cutting off whatever is still being spoken.
     // Returns without waiting for the speech.
-    virtual void Speak(const QString &text) = 0;
+    virtual void speak(const QString &text) = 0;
 
 signals:
     void chineseVoiceChecked(bool found);
@@ -41,7 +41,7 @@ public:
 
     void checkChineseVoice() override;
     void chooseChineseVoice() override;
-    void Speak(const QString &text) override;
+    void speak(const QString &text) override;
 
     // Voice names that the engine reported, for the record.
     QStringList voiceNames() const { return m_voiceNames; }
@@ -65,7 +65,7 @@ public:
     using Voice::Voice;
     void checkChineseVoice() override { emit chineseVoiceChecked(hasChinese); }
     void chooseChineseVoice() override { ++choices; }
-    void Speak(const QString &text) override { spoken << text; }
+    void speak(const QString &text) override { spoken << text; }
 
     bool hasChinese = true;
     int choices = 0;

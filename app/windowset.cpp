@@ -1,38 +1,38 @@
 #include "windowset.h"
 
-#include "app/main_frm.h"
-#include "drawing/draw_frm.h"
-#include "pointer/jb_frm.h"
-#include "app/quit_frm.h"
-#include "rollcall/glset_frm.h"
-#include "classroom/djset_frm.h"
-#include "classroom/dj_frm.h"
-#include "rollcall/name_frm.h"
-#include "classroom/bq_frm.h"
-#include "classroom/bqshow_frm.h"
-#include "drawing/ht_frm.h"
-#include "pointer/jbset_frm.h"
-#include "drawing/fd_frm.h"
-#include "app/help_frm.h"
-#include "classroom/tzd_frm.h"
+#include "app/launcherwindow.h"
+#include "drawing/drawingoverlay.h"
+#include "pointer/pointerwindow.h"
+#include "app/exitslide.h"
+#include "rollcall/phrasesettingswindow.h"
+#include "classroom/countdownpresetswindow.h"
+#include "classroom/countdownwindow.h"
+#include "rollcall/namelisteditor.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/emoticonwindow.h"
+#include "drawing/drawingtoolbar.h"
+#include "pointer/pointersettingsdialog.h"
+#include "drawing/magnifier.h"
+#include "app/helpwindow.h"
+#include "classroom/searchlightwindow.h"
 
 WindowSet::WindowSet(Services &services)
 {
-    Main_Frm = new TMain_Frm(services);
-    Draw_Frm = new TDraw_Frm(services);
-    JB_Frm = new TJB_Frm(services);
-    quit_Frm = new Tquit_Frm(services);
-    glset_Frm = new Tglset_Frm(services);
-    djset_Frm = new Tdjset_Frm(services);
-    dj_Frm = new Tdj_Frm(services);
-    name_Frm = new Tname_Frm(services);
-    bq_frm = new Tbq_frm(services);
-    bqshow_Frm = new Tbqshow_Frm(services);
-    ht_frm = new Tht_frm(services);
-    jbset_frm = new Tjbset_frm(services);
-    fd_frm = new Tfd_frm(services);
-    help_frm = new Thelp_frm(services);
-    tzd_frm = new Ttzd_frm(services);
+    Main_Frm = new LauncherWindow(services);
+    Draw_Frm = new DrawingOverlay(services);
+    JB_Frm = new PointerWindow(services);
+    quit_Frm = new ExitSlide(services);
+    glset_Frm = new PhraseSettingsWindow(services);
+    djset_Frm = new CountdownPresetsWindow(services);
+    dj_Frm = new CountdownWindow(services);
+    name_Frm = new NameListEditor(services);
+    bq_frm = new EmoticonChooser(services);
+    bqshow_Frm = new EmoticonWindow(services);
+    ht_frm = new DrawingToolbar(services);
+    jbset_frm = new PointerSettingsDialog(services);
+    fd_frm = new Magnifier(services);
+    help_frm = new HelpWindow(services);
+    tzd_frm = new SearchlightWindow(services);
 }
 
 WindowSet::~WindowSet()

@@ -69,7 +69,7 @@ void measure(const char *label, Announcement kind, const QString &text)
         // The whole sequence up to the text: pre-clear, the short pause, the text.
         QElapsedTimer clock;
         clock.start();
-        ClearDesk(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
+        clearDesktopArea(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
         QApplication::processEvents();
         QElapsedTimer sequence;
         sequence.start();
@@ -78,13 +78,13 @@ void measure(const char *label, Announcement kind, const QString &text)
             announce(kind, text, voice, nullptr); // no display time: returns with the text up
         } else {
             // announce() would go on into the display time; these are its steps up to the text.
-            ClearDesk(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
+            clearDesktopArea(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
             pauseFor(10);
-            DispOnDesk(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+            writeOnDesktop(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
         }
         inCall.push_back(sequence.nsecsElapsed() / 1e6);
         onScreen.push_back(untilRed(sequence, probe));
-        ClearDesk(plan.postClear.isNull() ? plan.preClear.left() : plan.postClear.left(), plan.preClear.top(), 10000, 10000);
+        clearDesktopArea(plan.postClear.isNull() ? plan.preClear.left() : plan.postClear.left(), plan.preClear.top(), 10000, 10000);
         QApplication::processEvents();
         // Just the drawing: path, picture and shape, without the window.
         clock.restart();

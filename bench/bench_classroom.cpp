@@ -1,16 +1,16 @@
 // Figures of the emoticon glide, the animated emoticon and the searchlight.
 // Run on an X server with a window manager (tools/bench).
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "classroom/bq_frm.h"
-#include "classroom/bqshow_frm.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/emoticonwindow.h"
 #include "classroom/emoticonimage.h"
-#include "classroom/tzd_frm.h"
+#include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
@@ -61,7 +61,7 @@ void throwEmoticon(const QString &name)
 {
     bq_frm->show();
     bq_frm->picture(name)->clicked();
-    bqshow_Frm->Timer1.stop();
+    bqshow_Frm->glideTimer.stop();
     waitUntil([] { return false; }, 300);
 }
 
@@ -94,7 +94,7 @@ void baselineFigures()
 void glideFigures(const QString &name, int direction)
 {
     throwEmoticon(name);
-    bqshow_Frm->c = direction;
+    bqshow_Frm->glideDirection = direction;
     // Cost of one step, the window put back after each so that it stays up.
     const QPoint start = bqshow_Frm->pos();
     const int steps = 1000;
@@ -106,7 +106,7 @@ void glideFigures(const QString &name, int direction)
         const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        bqshow_Frm->Timer1Timer();
+        bqshow_Frm->glideOneStep();
         wall += double(clock.nsecsElapsed()) / 1e6;
         cpu += (ownCpuSeconds() - cpuStart) * 1e3;
     }
@@ -117,11 +117,11 @@ void glideFigures(const QString &name, int direction)
     PaintCounter counter;
     bqshow_Frm->installEventFilter(&counter);
     int ticks = 0;
-    const auto tickCount = QObject::connect(&bqshow_Frm->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    const auto tickCount = QObject::connect(&bqshow_Frm->glideTimer, &QTimer::timeout, [&] { ++ticks; });
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    bqshow_Frm->Timer1.start();
+    bqshow_Frm->glideTimer.start();
     waitUntil([] { return !bqshow_Frm->isVisible(); }, 20000);
     const double seconds = double(clock.elapsed()) / 1e3;
     const double used = ownCpuSeconds() - cpuStart;
@@ -150,9 +150,9 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     PaintCounter counter;
     bqshow_Frm->installEventFilter(&counter);
     if (gliding) {
-        bqshow_Frm->c = 1;
+        bqshow_Frm->glideDirection = 1;
         bqshow_Frm->move(0, bqshow_Frm->y());
-        bqshow_Frm->Timer1.start();
+        bqshow_Frm->glideTimer.start();
     }
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
@@ -162,7 +162,7 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     const double elapsed = double(wall.elapsed()) / 1e3;
     QObject::disconnect(recorder);
     bqshow_Frm->removeEventFilter(&counter);
-    bqshow_Frm->Timer1.stop();
+    bqshow_Frm->glideTimer.stop();
 
     qint64 due = 0;
     qint64 worstLate = 0;
@@ -196,14 +196,14 @@ void searchlightFigures(bool round)
     shaperound = round;
     tzd_frm->show();
     waitUntil([] { return false; }, 300);
-    tzd_frm->Timer1.stop();
+    tzd_frm->followTimer.stop();
     const char *kind = round ? "round" : "band";
 
     const int ticks = 1000;
     double restCpu = 0, movedCpu = 0, movedWall = 0;
     for (int i = 0; i < ticks; ++i) {
         double cpuStart = ownCpuSeconds();
-        tzd_frm->Timer1Timer();
+        tzd_frm->followMouse();
         restCpu += (ownCpuSeconds() - cpuStart) * 1e3;
 
         QCursor::setPos(300 + (i * 7) % 1200, 200 + (i * 3) % 600);
@@ -211,7 +211,7 @@ void searchlightFigures(bool round)
         cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        tzd_frm->Timer1Timer();
+        tzd_frm->followMouse();
         movedWall += double(clock.nsecsElapsed()) / 1e6;
         movedCpu += (ownCpuSeconds() - cpuStart) * 1e3;
         QApplication::processEvents();
@@ -220,7 +220,7 @@ void searchlightFigures(bool round)
                 restCpu / ticks, movedCpu / ticks, movedWall / ticks);
 
     // The whole program while another process moves the mouse for about 3 s.
-    tzd_frm->Timer1.start();
+    tzd_frm->followTimer.start();
     QProcess mover;
     mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
         QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
@@ -229,7 +229,7 @@ void searchlightFigures(bool round)
         return;
     }
     int timerTicks = 0;
-    const auto tickCount = QObject::connect(&tzd_frm->Timer1, &QTimer::timeout, [&] { ++timerTicks; });
+    const auto tickCount = QObject::connect(&tzd_frm->followTimer, &QTimer::timeout, [&] { ++timerTicks; });
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();

@@ -7,8 +7,8 @@
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
-#include "classroom/dj_frm.h"
-#include "components/anyshape.h"
+#include "classroom/countdownwindow.h"
+#include "components/pictureshape.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
@@ -25,12 +25,12 @@
 
 namespace {
 
-void startClock(Tdj_Frm &clock, const char *caption)
+void startClock(CountdownWindow &clock, const char *caption)
 {
     tCount = QString::fromUtf8(caption);
     clock.hide();
     clock.show();
-    clock.AnyShape1->ShowImage();
+    clock.shape->apply();
     QEventLoop settle;
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
@@ -38,19 +38,19 @@ void startClock(Tdj_Frm &clock, const char *caption)
 
 // One step at a time, each followed by the work it causes in the event loop
 // (the window system's answer, repaints), all of it counted.
-void stepFigures(Tdj_Frm &clock)
+void stepFigures(CountdownWindow &clock)
 {
     startClock(clock, "0分1秒");
-    clock.ttCount = 1;
-    clock.Timer1Timer(); // the fall begins
-    clock.Timer2.stop();
+    clock.secondsLeft = 1;
+    clock.tick(); // the fall begins
+    clock.dropTimer.stop();
     const int steps = 300; // stays well above the screen's bottom
     double handlerCpu = 0, totalCpu = 0, totalWall = 0;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer wall;
         wall.start();
         const double start = ownCpuSeconds();
-        clock.Timer2Timer();
+        clock.dropStep();
         handlerCpu += ownCpuSeconds() - start;
         QApplication::processEvents();
         totalCpu += ownCpuSeconds() - start;
@@ -61,10 +61,10 @@ void stepFigures(Tdj_Frm &clock)
                 1e3 * totalWall / steps);
 
     const int ticks = 200;
-    clock.ttCount = 100000;
+    clock.secondsLeft = 100000;
     const double start = ownCpuSeconds();
     for (int i = 0; i < ticks; ++i) {
-        clock.Timer1Timer();
+        clock.tick();
         QApplication::processEvents();
     }
     std::printf("one-second tick with its repaint:  %.4f ms CPU\n", 1e3 * (ownCpuSeconds() - start) / ticks);
@@ -73,11 +73,11 @@ void stepFigures(Tdj_Frm &clock)
 
 // The real fall on its 10 ms timer, from the home position to the bottom of
 // the screen (no alarm file: the clock closes at once at the end).
-double fallFigures(Tdj_Frm &clock)
+double fallFigures(CountdownWindow &clock)
 {
     startClock(clock, "0分1秒");
-    clock.Timer1.stop();
-    clock.ttCount = 1;
+    clock.tickTimer.stop();
+    clock.secondsLeft = 1;
     int steps = 0;
     struct Counter : QObject {
         int paints = 0;
@@ -86,11 +86,11 @@ double fallFigures(Tdj_Frm &clock)
     clock.installEventFilter(&counter);
     for (QObject *child : clock.children())
         child->installEventFilter(&counter);
-    const QMetaObject::Connection counting = QObject::connect(&clock.Timer2, &QTimer::timeout, [&] { ++steps; });
+    const QMetaObject::Connection counting = QObject::connect(&clock.dropTimer, &QTimer::timeout, [&] { ++steps; });
     QElapsedTimer wall;
     wall.start();
     const double start = ownCpuSeconds();
-    clock.Timer1Timer();
+    clock.tick();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     RecordingVoice voice;
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
-    Tdj_Frm clock(services);
+    CountdownWindow clock(services);
     stepFigures(clock);
     // On a shared machine the best of three runs is the program's own figure;
     // the idle loop shows what waking up every 10 ms costs by itself.

@@ -2,19 +2,19 @@
 // the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
 // screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/windowset.h"
-#include "drawing/draw_frm.h"
-#include "components/picbutton.h"
-#include "drawing/ht_frm.h"
+#include "drawing/drawingoverlay.h"
+#include "components/picturebutton.h"
+#include "drawing/drawingtoolbar.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawingrules.h"
 #include "drawing/drawingview.h"
-#include "drawing/fd_frm.h"
+#include "drawing/magnifier.h"
 #include "drawing/toolstroke.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
@@ -198,10 +198,10 @@ void snapshotFigures()
 
 void magnifierFigures(Services &services)
 {
-    Tfd_frm magnifier(services);
-    magnifier.ScreenImg = magnifierSnapshot(Platform::instance().grabScreen());
+    Magnifier magnifier(services);
+    magnifier.screenImage = magnifierSnapshot(Platform::instance().grabScreen());
     magnifier.show();
-    magnifier.Timer1.stop();
+    magnifier.followTimer.stop();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     std::vector<double> times;
@@ -210,7 +210,7 @@ void magnifierFigures(Services &services)
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        magnifier.Timer1Timer();
+        magnifier.followMouse();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("magnifier tick (mouse moved, window moved and repainted): median %.3f ms\n", median(times));
@@ -303,15 +303,15 @@ private:
 
 double ketangStrokeCpu(StrokeRunner &stroke)
 {
-    Main_Frm->PM_drawClick();
+    Main_Frm->startDrawing();
     // Closing the toolbar keeps the pen ticked; a click would untick it.
-    ht_frm->pen_pbtn->setSelected(false);
-    ht_frm->pen_pbtnClick();
+    ht_frm->penButton->setSelected(false);
+    ht_frm->choosePen();
     wait(800);
     const double start = ownCpuSeconds();
     stroke.run();
     const double cpu = ownCpuSeconds() - start;
-    ht_frm->close_pbtnClick();
+    ht_frm->closeDrawing();
     wait(200);
     return cpu;
 }

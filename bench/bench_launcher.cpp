@@ -29,11 +29,11 @@ void shapingCost(const char *label, const QString &resource)
         const QImage copy = picture.copy(); // a new picture: its hit area is computed anew
         QElapsedTimer clock;
         clock.start();
-        YXForm_FromGraphic(&window, copy);
+        showAlphaPicture(&window, copy);
         QApplication::processEvents(); // includes the repaint
         fresh.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
-        YXForm_FromGraphic(&window, copy);
+        showAlphaPicture(&window, copy);
         QApplication::processEvents();
         cached.push_back(clock.nsecsElapsed() / 1e6);
     }

@@ -6,9 +6,9 @@
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/shared.h"
-#include "components/anyshape.h"
+#include "components/pictureshape.h"
 #include "platform/platform.h"
-#include "pointer/jb_frm.h"
+#include "pointer/pointerwindow.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
 
@@ -42,7 +42,7 @@ void regionFigures()
 {
     const QImage leaf(QStringLiteral(":/countdown/leaf.png"));
     int leafRects = 0;
-    const double leafMs = bestMilliseconds(50, [&] { leafRects = TAnyShape::BitmapToRegion(leaf).rectCount(); });
+    const double leafMs = bestMilliseconds(50, [&] { leafRects = PictureShape::regionOf(leaf).rectCount(); });
     std::printf("BitmapToRegion leaf %dx%d: %.3f ms (%d rectangles)\n", leaf.width(), leaf.height(), leafMs, leafRects);
 
     // Worst case: every other pixel is key colour, so every row has 960
@@ -55,16 +55,16 @@ void regionFigures()
     }
     worst.setPixel(0, worst.height() - 1, 0xFFFF00FF);
     int worstRects = 0;
-    const double worstMs = bestMilliseconds(5, [&] { worstRects = TAnyShape::BitmapToRegion(worst).rectCount(); });
+    const double worstMs = bestMilliseconds(5, [&] { worstRects = PictureShape::regionOf(worst).rectCount(); });
     std::printf("BitmapToRegion worst case 1920x1080: %.1f ms (%d rectangles)\n", worstMs, worstRects);
 }
 
-void followingFigures(TJB_Frm &pointer)
+void followingFigures(PointerWindow &pointer)
 {
     jb = QStringLiteral("JB_zz");
     pointer.show();
     QApplication::processEvents();
-    pointer.Timer1.stop();
+    pointer.followTimer.stop();
 
     // Cost of one tick, mouse at rest and mouse moved (the move itself
     // happens outside the measured span).
@@ -74,7 +74,7 @@ void followingFigures(TJB_Frm &pointer)
         QElapsedTimer wall;
         double cpu = ownCpuSeconds();
         wall.start();
-        pointer.Timer1Timer();
+        pointer.followMouse();
         restWall += double(wall.nsecsElapsed()) / 1e6;
         restCpu += (ownCpuSeconds() - cpu) * 1e3;
 
@@ -82,7 +82,7 @@ void followingFigures(TJB_Frm &pointer)
         QApplication::processEvents();
         cpu = ownCpuSeconds();
         wall.restart();
-        pointer.Timer1Timer();
+        pointer.followMouse();
         movedWall += double(wall.nsecsElapsed()) / 1e6;
         movedCpu += (ownCpuSeconds() - cpu) * 1e3;
         QApplication::processEvents();
@@ -91,7 +91,7 @@ void followingFigures(TJB_Frm &pointer)
     std::printf("follow tick, mouse moved:   %.4f ms CPU, %.4f ms wall\n", movedCpu / ticks, movedWall / ticks);
 
     // Whole program while another process moves the mouse for about 3 s.
-    pointer.Timer1.start();
+    pointer.followTimer.start();
     QProcess mover;
     mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
         QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
@@ -112,7 +112,7 @@ void followingFigures(TJB_Frm &pointer)
     QElapsedTimer wall;
     wall.start();
     int moves = 0;
-    QObject::connect(&pointer.Timer1, &QTimer::timeout, [&] { ++moves; });
+    QObject::connect(&pointer.followTimer, &QTimer::timeout, [&] { ++moves; });
     QEventLoop loop;
     QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     RecordingVoice voice;
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
-    TJB_Frm pointer(services);
+    PointerWindow pointer(services);
     followingFigures(pointer);
     return 0;
 }

@@ -1,16 +1,16 @@
 // The launcher's emoticon and searchlight commands.
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/windowset.h"
-#include "classroom/bq_frm.h"
-#include "classroom/tzd_frm.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/searchlightwindow.h"
 
-void TMain_Frm::PM_bqClick()
+void LauncherWindow::showEmoticons()
 {
     bq_frm->show();
     hide();
 }
 
-void TMain_Frm::PM_tzdClick()
+void LauncherWindow::startSearchlight()
 {
     setVisible(false);
     tzd_frm->show();

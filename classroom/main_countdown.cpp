@@ -1,20 +1,20 @@
 // The launcher's countdown command.
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "app/shared.h"
 #include "app/windowset.h"
 #include "classroom/countdowntime.h"
-#include "classroom/dj_frm.h"
-#include "classroom/djset_frm.h"
-#include "components/anyshape.h"
+#include "classroom/countdownwindow.h"
+#include "classroom/countdownpresetswindow.h"
+#include "components/pictureshape.h"
 
 #include <QAction>
 
 // Every item of the countdown submenu: a preset starts (or restarts) the
 // clock with its time; "自定义" opens the presets window.
-void TMain_Frm::MyClick2(QAction *sender)
+void LauncherWindow::chooseCountdown(QAction *sender)
 {
     tCount = caption(sender).trimmed();
     if (tCount == QStringLiteral("自定义")) {
@@ -31,5 +31,5 @@ void TMain_Frm::MyClick2(QAction *sender)
     if (dj_Frm->isVisible())
         dj_Frm->hide();
     dj_Frm->show();
-    dj_Frm->AnyShape1->ShowImage();
+    dj_Frm->shape->apply();
 }

@@ -42,7 +42,7 @@ void PresetDataSet::open(const QString &sql)
     m_state = State::Inactive;
     m_modified = false;
     try {
-        ADOQueryopen(m_query, sql);
+        openQuery(m_query, sql);
         // The statement names no key; the rows are told apart by their key,
         // read in the same table order.
         QSqlQuery keys(m_db.database());

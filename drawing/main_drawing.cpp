@@ -1,14 +1,14 @@
 // The launcher's drawing command.
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/myfunction.h"
 #include "app/shared.h"
 #include "app/windowset.h"
-#include "drawing/ht_frm.h"
+#include "drawing/drawingtoolbar.h"
 
-void TMain_Frm::PM_drawClick()
+void LauncherWindow::startDrawing()
 {
     // The overlay opens only when a tool is chosen on the toolbar.
-    sshow(ht_frm);
+    placeNearMouse(ht_frm);
     ht_frm->show();
     isjb = false;
     hide();

@@ -54,7 +54,7 @@ void AlphaWindow::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_picture);
 }
 
-void YXForm_FromGraphic(AlphaWindow *AForm, const QImage &temimage)
+void showAlphaPicture(AlphaWindow *AForm, const QImage &temimage)
 {
     AForm->showPicture(temimage);
 }

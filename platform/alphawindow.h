@@ -36,4 +36,4 @@ private:
 };
 
 // The shared helper by which windows draw themselves from a picture.
-void YXForm_FromGraphic(AlphaWindow *AForm, const QImage &temimage);
+void showAlphaPicture(AlphaWindow *AForm, const QImage &temimage);

@@ -1,10 +1,10 @@
 // The launcher's pointer commands.
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/shared.h"
 #include "app/windowset.h"
-#include "drawing/draw_frm.h"
-#include "jb_frm.h"
-#include "jbset_frm.h"
+#include "drawing/drawingoverlay.h"
+#include "pointerwindow.h"
+#include "pointersettingsdialog.h"
 #include "pointersettings.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@ void startDoodle()
 
 } // namespace
 
-void TMain_Frm::jb_sbtnClick()
+void LauncherWindow::startDefaultPointer()
 {
     const PointerSettings settings = PointerSettings::read();
     if (settings.isDoodleType()) {
@@ -41,7 +41,7 @@ void TMain_Frm::jb_sbtnClick()
     JB_Frm->show();
 }
 
-void TMain_Frm::JBClick(QAction *sender)
+void LauncherWindow::choosePointerPicture(QAction *sender)
 {
     jb = sender->objectName();
     const PointerSettings settings = PointerSettings::read();
@@ -57,7 +57,7 @@ void TMain_Frm::JBClick(QAction *sender)
     jbgb = true;
 }
 
-void TMain_Frm::JB_setClick()
+void LauncherWindow::openPointerSettings()
 {
     hide();
     jbset_frm->show();

@@ -82,7 +82,7 @@ QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &win
     return picture;
 }
 
-void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontSize)
+void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize)
 {
     const QPainterPath path = announcementPath(Str, announcementFont(Font, FontSize));
     const QPoint at(x, y);
@@ -99,7 +99,7 @@ void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontS
     announcement->show();
 }
 
-void ClearDesk(int x, int y, int x1, int y1)
+void clearDesktopArea(int x, int y, int x1, int y1)
 {
     const QRect cleared = deskRect(x, y, x1, y1);
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -113,7 +113,7 @@ namespace {
 
 void clearDesk(const QRect &rect)
 {
-    ClearDesk(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    clearDesktopArea(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
 }
 
 void bringToFront(QWidget *launcher)
@@ -134,9 +134,9 @@ void announce(Announcement kind, const QString &text, Voice &voice, QWidget *lau
     clearDesk(plan.preClear);
     // Lets the server take the cleared text away before the new one comes up.
     pauseFor(10);
-    DispOnDesk(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+    writeOnDesktop(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
     if (plan.speak && !text.isEmpty())
-        voice.Speak(text);
+        voice.speak(text);
     if (plan.displayMs > 0)
         pauseFor(plan.displayMs);
     if (!plan.postClear.isNull())

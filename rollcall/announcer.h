@@ -60,12 +60,12 @@ inline const QString kAnnouncementFace = QStringLiteral("Times New Roman");
 // Writes `Str` onto the desktop with its text cell's top left corner at
 // (x, y): a window of its own above all others that takes no focus and lets
 // every click through. It stays until a ClearDesk covers it.
-void DispOnDesk(const QString &Str, const QString &Font, int x, int y, int FontSize);
+void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize);
 // Removes what the announcements show inside the rectangle from (x, y) to
 // (x1, y1), right and bottom outside it. The parts of a text outside the
 // rectangle stay, as on a screen that repaints only that rectangle, unless
 // the rectangle holds the place where that text was put: then all of it goes.
-void ClearDesk(int x, int y, int x1, int y1);
+void clearDesktopArea(int x, int y, int x1, int y1);
 
 // The one sequence every announcement follows: pre-clear, a short pause,
 // the text, the voice, the display time, the post-clear, and the launcher

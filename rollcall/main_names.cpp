@@ -1,9 +1,9 @@
 // The launcher's name list command.
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/windowset.h"
-#include "name_frm.h"
+#include "namelisteditor.h"
 
-void TMain_Frm::PM_mdeditClick()
+void LauncherWindow::editNameList()
 {
     hide();
     name_Frm->show();

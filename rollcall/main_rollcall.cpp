@@ -1,10 +1,10 @@
 // The launcher's roll call and encouragement commands.
 #include "announcer.h"
-#include "glset_frm.h"
+#include "phrasesettingswindow.h"
 #include "rollcall.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "app/pause.h"
@@ -31,24 +31,24 @@ int randomRecordIndex(int count)
     return int(generator.bounded(quint32(count)));
 }
 
-void TMain_Frm::PM_dm1Click()
+void LauncherWindow::startRandomRollCall()
 {
     m = 3;
     try {
-        ADOQueryopen(myadoquery, kNamesSql);
+        openQuery(query, kNamesSql);
     } catch (const DbError &error) {
         showError(this, error.message());
         return;
     }
     // Started again during a count, the timers keep their phase: the count
     // simply goes back to "3" at the next tick.
-    if (!Timer1.isActive())
-        Timer1.start();
-    if (!Timer2.isActive())
-        Timer2.start();
+    if (!countTimer.isActive())
+        countTimer.start();
+    if (!nameTimer.isActive())
+        nameTimer.start();
 }
 
-void TMain_Frm::Timer1Timer()
+void LauncherWindow::countTick()
 {
     if (m < 0)
         return;
@@ -61,7 +61,7 @@ void TMain_Frm::Timer1Timer()
     --m;
 }
 
-void TMain_Frm::Timer2Timer()
+void LauncherWindow::nameTick()
 {
     if (m != -1)
         return;
@@ -70,27 +70,27 @@ void TMain_Frm::Timer2Timer()
     ReentryGuard guard(m_announcing);
     if (!guard)
         return;
-    Timer1.stop();
+    countTimer.stop();
     try {
         // A count that brought a hidden launcher back rebuilt its menus on
         // this query; the name must still come from the name list.
-        if (!myadoquery.isActive() || myadoquery.sql() != kNamesSql)
-            ADOQueryopen(myadoquery, kNamesSql);
+        if (!query.isActive() || query.sql() != kNamesSql)
+            openQuery(query, kNamesSql);
     } catch (const DbError &error) {
-        Timer2.stop();
+        nameTimer.stop();
         showError(this, error.message());
         return;
     }
-    myadoquery.first();
-    const int chosen = randomRecordIndex(myadoquery.recordCount());
+    query.first();
+    const int chosen = randomRecordIndex(query.recordCount());
     if (chosen > 0)
-        myadoquery.moveBy(chosen);
-    const QString name = myadoquery.field(0).toString();
+        query.moveBy(chosen);
+    const QString name = query.field(0).toString();
     announce(Announcement::RandomName, name, m_services.voice, this);
-    Timer2.stop();
+    nameTimer.stop();
 }
 
-void TMain_Frm::MyClick1(QAction *sender)
+void LauncherWindow::callChosenName(QAction *sender)
 {
     ReentryGuard guard(m_announcing);
     if (!guard)
@@ -98,7 +98,7 @@ void TMain_Frm::MyClick1(QAction *sender)
     announce(Announcement::ChosenName, caption(sender), m_services.voice, this);
 }
 
-void TMain_Frm::MyClick(QAction *sender)
+void LauncherWindow::choosePhrase(QAction *sender)
 {
     if (sender->objectName() == QLatin1String("glseft")) {
         glset_Frm->show();
@@ -110,15 +110,15 @@ void TMain_Frm::MyClick(QAction *sender)
         return;
     const QString phrase = caption(sender);
     try {
-        ADOQueryopen(myadoquery, kPhrasesSql);
+        openQuery(query, kPhrasesSql);
     } catch (const DbError &error) {
         showError(this, error.message());
         return;
     }
     // The first phrase that begins with the caption gives the sound; with
     // none the first row does.
-    myadoquery.locatePrefix(QStringLiteral("鼓励词"), phrase);
-    const QString sound = myadoquery.field(QStringLiteral("音乐")).toString();
+    query.locatePrefix(QStringLiteral("鼓励词"), phrase);
+    const QString sound = query.field(QStringLiteral("音乐")).toString();
     if (sound != kNoSound) {
         const QString file = DataFolder::soundFile(sound);
         if (!file.isEmpty())

@@ -177,14 +177,14 @@ bool Query::locatePrefix(const QString &fieldName, const QString &prefix)
     return false;
 }
 
-void ADOQueryopen(Query &query, const QString &sqlstr)
+void openQuery(Query &query, const QString &sqlstr)
 {
     query.close();
     query.setSql(sqlstr);
     query.open();
 }
 
-void ADOQueryexec(Query &query, const QString &sqlstr)
+void execQuery(Query &query, const QString &sqlstr)
 {
     query.close();
     query.setSql(sqlstr);

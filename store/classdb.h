@@ -90,6 +90,6 @@ private:
 };
 
 // Close the query, replace its statement, open it (positioned on the first record).
-void ADOQueryopen(Query &query, const QString &sqlstr);
+void openQuery(Query &query, const QString &sqlstr);
 // Close the query, replace its statement, execute it.
-void ADOQueryexec(Query &query, const QString &sqlstr);
+void execQuery(Query &query, const QString &sqlstr);

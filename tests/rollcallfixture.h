@@ -6,7 +6,7 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/sound.h"
 #include "app/speech.h"

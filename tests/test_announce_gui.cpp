@@ -4,7 +4,7 @@
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "rollcall/announcer.h"
-#include "rollcall/glset_frm.h"
+#include "rollcall/phrasesettingswindow.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -122,7 +122,7 @@ private slots:
         });
         auto *item = new QAction(Main_Frm);
         setCaption(item, QStringLiteral("王小明"));
-        Main_Frm->MyClick1(item);
+        Main_Frm->callChosenName(item);
         // The program below repaints what the text covered when its own
         // event loop gets to it, as any program would.
         QTest::qWait(200);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(program.voice.spoken.isEmpty());
 
-        ClearDesk(name.preClear.left(), name.preClear.top(), name.preClear.right() + 1, name.preClear.bottom() + 1);
+        clearDesktopArea(name.preClear.left(), name.preClear.top(), name.preClear.right() + 1, name.preClear.bottom() + 1);
         QTest::qWait(300);
         QCOMPARE(count(x11::screenshot(), QRect(digit.at, QSize(400, 400))).red, 0);
     }
@@ -197,7 +197,7 @@ private slots:
             shot.save(qEnvironmentVariable("KETANG_SHOTS") + QStringLiteral("/glset.png"));
 
         // The audition cells read as red links; the hand shows over them only.
-        QTableView *grid = glset_Frm->DBGrid1;
+        QTableView *grid = glset_Frm->grid;
         const QRect audition = grid->visualRect(grid->model()->index(0, 2));
         const QRect cell(grid->viewport()->mapToGlobal(audition.topLeft()), audition.size());
         int red = 0;

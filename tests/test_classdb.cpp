@@ -86,13 +86,13 @@ private slots:
             QVERIFY(post(QStringLiteral("insert into name (姓名) values (?)"), {name}));
 
         Query query(*m_db);
-        ADOQueryopen(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
+        openQuery(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
         QStringList presets;
         for (query.first(); !query.eof(); query.next())
             presets << query.field(0).toString() + ':' + query.field(1).toString();
         QCOMPARE(presets, (QStringList{"0:30", "1:0", "5:0"}));
 
-        ADOQueryopen(query, QStringLiteral("select * from name"));
+        openQuery(query, QStringLiteral("select * from name"));
         QCOMPARE(query.recordCount(), 3);
         QStringList names;
         for (query.first(); !query.eof(); query.next())
@@ -103,13 +103,13 @@ private slots:
     void jetStatementsWork()
     {
         Query query(*m_db);
-        ADOQueryexec(query, QStringLiteral("delete * from name")); // on an empty table too
+        execQuery(query, QStringLiteral("delete * from name")); // on an empty table too
         QVERIFY(post(QStringLiteral("insert into name (姓名) values ('甲')")));
-        ADOQueryexec(query, QStringLiteral("delete * from name"));
-        ADOQueryopen(query, QStringLiteral("select * from name"));
+        execQuery(query, QStringLiteral("delete * from name"));
+        openQuery(query, QStringLiteral("select * from name"));
         QCOMPARE(query.recordCount(), 0);
         QVERIFY(query.eof());
-        ADOQueryopen(query, QStringLiteral("select* from guli"));
+        openQuery(query, QStringLiteral("select* from guli"));
         QCOMPARE(query.recordCount(), 0);
         QCOMPARE(toSqlite(QStringLiteral("DELETE  *  FROM daoji")), QStringLiteral("delete from daoji"));
     }
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(post(phrase, {QStringLiteral("加油啊同学们"), QStringLiteral("擂鼓")}));
         QVERIFY(post(phrase, {QStringLiteral("加油"), QStringLiteral("成功")}));
         Query query(*m_db);
-        ADOQueryopen(query, QStringLiteral("select* from guli"));
+        openQuery(query, QStringLiteral("select* from guli"));
         QVERIFY(query.locatePrefix(QStringLiteral("鼓励词"), QStringLiteral("加油")));
         QCOMPARE(query.field(QStringLiteral("音乐")).toString(), QStringLiteral("擂鼓"));
         query.first();
@@ -132,7 +132,7 @@ private slots:
     void failingStatementThrowsAndLeavesQueryClosed()
     {
         Query query(*m_db);
-        QVERIFY_THROWS_EXCEPTION(DbError, ADOQueryopen(query, QStringLiteral("select * from nosuchtable")));
+        QVERIFY_THROWS_EXCEPTION(DbError, openQuery(query, QStringLiteral("select * from nosuchtable")));
         QVERIFY(!query.isActive());
     }
 
@@ -143,12 +143,12 @@ private slots:
         ClassDb db(QStringLiteral("fresh"));
         db.open(path);
         Query query(db);
-        ADOQueryopen(query, QStringLiteral("select * from name"));
+        openQuery(query, QStringLiteral("select * from name"));
         QVERIFY(query.recordCount() > 0);
-        ADOQueryopen(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
+        openQuery(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
         QCOMPARE(query.recordCount(), 4);
         QCOMPARE(query.field(1).toInt(), 30);
-        ADOQueryopen(query, QStringLiteral("select* from guli"));
+        openQuery(query, QStringLiteral("select* from guli"));
         QCOMPARE(query.recordCount(), 8);
         QVERIFY_THROWS_EXCEPTION(DbError, ClassDb::createNew(path)); // never over an existing file
     }
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!db.isOpen());
         QCOMPARE(QFile::exists(path), !content.isNull());
         Query query(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, ADOQueryopen(query, QStringLiteral("select * from name")));
+        QVERIFY_THROWS_EXCEPTION(DbError, openQuery(query, QStringLiteral("select * from name")));
     }
 
     void readOnlyDatabaseRefusesStoresAndKeepsItsRecords()
@@ -199,8 +199,8 @@ private slots:
         QSqlQuery insert(db.database());
         QVERIFY(!insert.exec(QStringLiteral("insert into name (姓名) values ('乙')")));
         Query query(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, ADOQueryexec(query, QStringLiteral("delete * from name")));
-        ADOQueryopen(query, QStringLiteral("select * from name"));
+        QVERIFY_THROWS_EXCEPTION(DbError, execQuery(query, QStringLiteral("delete * from name")));
+        openQuery(query, QStringLiteral("select * from name"));
         QCOMPARE(query.recordCount(), 1);
         QCOMPARE(query.field(0).toString(), QStringLiteral("甲"));
     }
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(first.exec(QStringLiteral("insert into name (姓名) values ('一')")));
         QVERIFY(second.exec(QStringLiteral("insert into name (姓名) values ('二')")));
         Query query(*m_db);
-        ADOQueryopen(query, QStringLiteral("select * from name"));
+        openQuery(query, QStringLiteral("select * from name"));
         QCOMPARE(query.recordCount(), 2);
     }
 };

@@ -1,21 +1,21 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "classroom/bq_frm.h"
-#include "classroom/bqshow_frm.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/emoticonwindow.h"
 #include "classroom/chooserplacement.h"
 #include "classroom/emoticonimage.h"
 #include "classroom/glide.h"
 #include "classroom/searchlightgeometry.h"
-#include "classroom/tzd_frm.h"
+#include "classroom/searchlightwindow.h"
 #include "platform/x11platform.h"
-#include "pointer/jb_frm.h"
+#include "pointer/pointerwindow.h"
 #include "windowsetfixture.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ private:
     static int glideToTheEnd()
     {
         int steps = 0;
-        while (bqshow_Frm->Timer1Timer() && steps < 10000)
+        while (bqshow_Frm->glideOneStep() && steps < 10000)
             ++steps;
         return steps;
     }
@@ -63,8 +63,8 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        bqshow_Frm->Timer1.stop();
-        tzd_frm->Timer1.stop();
+        bqshow_Frm->glideTimer.stop();
+        tzd_frm->followTimer.stop();
         Main_Frm->show();
         m_platform.cursor = QPoint(300, 200);
     }
@@ -216,7 +216,7 @@ private slots:
 
     void emoticonCommand()
     {
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         QVERIFY(bq_frm->isVisible());
         QVERIFY(!Main_Frm->isVisible());
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(bq_frm));
@@ -232,7 +232,7 @@ private slots:
 
     void chooserHover()
     {
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         EmoticonImage *still = bq_frm->picture("png_img1");
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QCoreApplication::sendEvent(still, &enter);
@@ -280,25 +280,25 @@ private slots:
         QFETCH(int, direction);
         QFETCH(bool, animated);
         QFETCH(QSize, size);
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         bq_frm->picture(name)->clicked();
         QCOMPARE(isgif, animated);
         QVERIFY(bqshow_Frm->isVisible());
         QVERIFY(!bq_frm->isVisible());
         QVERIFY(!Main_Frm->isVisible());
-        QVERIFY(bqshow_Frm->Timer1.isActive());
+        QVERIFY(bqshow_Frm->glideTimer.isActive());
         QCOMPARE(bqshow_Frm->size(), size);
         QCOMPARE(bqshow_Frm->gif().isRunning(), animated);
         QCOMPARE(m_platform.owners.value(bqshow_Frm), QPointer<QWidget>());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(bqshow_Frm->pos(), area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 
-        bqshow_Frm->c = direction;
+        bqshow_Frm->glideDirection = direction;
         const QPoint start = bqshow_Frm->pos();
         QVERIFY(glideToTheEnd() > 0);
         const QPoint end = bqshow_Frm->pos();
         QVERIFY(!bqshow_Frm->isVisible());
-        QVERIFY(!bqshow_Frm->Timer1.isActive());
+        QVERIFY(!bqshow_Frm->glideTimer.isActive());
         QVERIFY(!bqshow_Frm->gif().isRunning());
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(!bq_frm->isVisible()); // the chooser does not come back by itself
@@ -311,11 +311,11 @@ private slots:
 
     void choosingAgainStartsOver()
     {
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         bq_frm->picture("png_img2")->clicked();
-        bqshow_Frm->c = GlideLeft;
+        bqshow_Frm->glideDirection = GlideLeft;
         for (int i = 0; i < 50; ++i)
-            bqshow_Frm->Timer1Timer();
+            bqshow_Frm->glideOneStep();
         const QPoint centred = bqshow_Frm->pos() + QPoint(100, 0);
         bq_frm->show();
         bq_frm->picture("png_img6")->clicked();
@@ -329,8 +329,8 @@ private slots:
         for (int i = 0; i < 60 && seen.size() < 3; ++i) {
             bq_frm->show();
             bq_frm->picture("png_img3")->clicked();
-            QVERIFY(bqshow_Frm->c >= 0 && bqshow_Frm->c <= 2);
-            seen << bqshow_Frm->c;
+            QVERIFY(bqshow_Frm->glideDirection >= 0 && bqshow_Frm->glideDirection <= 2);
+            seen << bqshow_Frm->glideDirection;
             bqshow_Frm->hide();
         }
         QCOMPARE(seen.size(), 3);
@@ -341,23 +341,23 @@ private slots:
     void searchlight()
     {
         shaperound = true;
-        Main_Frm->PM_tzdClick();
+        Main_Frm->startSearchlight();
         QVERIFY(tzd_frm->isVisible());
         QVERIFY(!Main_Frm->isVisible());
-        QVERIFY(tzd_frm->Timer1.isActive());
+        QVERIFY(tzd_frm->followTimer.isActive());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
         QCOMPARE(tzd_frm->geometry(), QGuiApplication::primaryScreen()->geometry());
-        QCOMPARE(tzd_frm->Shape2().left(), 0);
-        QCOMPARE(tzd_frm->Shape2().width(), tzd_frm->width());
+        QCOMPARE(tzd_frm->bandBounds().left(), 0);
+        QCOMPARE(tzd_frm->bandBounds().width(), tzd_frm->width());
 
         // The circle hangs from the pointer, and the window's shape has the
         // hole cut out.
         m_platform.cursor = QPoint(400, 150);
-        QVERIFY(tzd_frm->Timer1Timer());
-        QCOMPARE(tzd_frm->Shape1().topLeft(), QPoint(400, 150));
-        QVERIFY(!tzd_frm->Timer1Timer()); // the mouse has not moved
-        QVERIFY(!tzd_frm->mask().contains(tzd_frm->Shape1().center()));
+        QVERIFY(tzd_frm->followMouse());
+        QCOMPARE(tzd_frm->circleBounds().topLeft(), QPoint(400, 150));
+        QVERIFY(!tzd_frm->followMouse()); // the mouse has not moved
+        QVERIFY(!tzd_frm->mask().contains(tzd_frm->circleBounds().center()));
         QVERIFY(tzd_frm->mask().contains(QPoint(400, 150)));
 
         // Keys other than Escape leave it on; a Ctrl right click on the
@@ -368,8 +368,8 @@ private slots:
         QVERIFY(tzd_frm->isVisible());
         QVERIFY(!shaperound);
         m_platform.cursor = QPoint(400, 250);
-        tzd_frm->Timer1Timer();
-        QCOMPARE(tzd_frm->Shape2().top(), 250);
+        tzd_frm->followMouse();
+        QCOMPARE(tzd_frm->bandBounds().top(), 250);
         QVERIFY(!tzd_frm->mask().contains(QPoint(400, 300)));
 
         // A plain left click on the band switches back, one on the black
@@ -383,25 +383,25 @@ private slots:
         QVERIFY(!shaperound);
 
         // The wheel resizes the band.
-        const int height = tzd_frm->Shape2().height();
+        const int height = tzd_frm->bandBounds().height();
         QWheelEvent down(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(tzd_frm, &down);
-        QCOMPARE(tzd_frm->Shape2().height(), height - 10);
+        QCOMPARE(tzd_frm->bandBounds().height(), height - 10);
 
         // Escape ends it: launcher back, pointer back.
         QTest::keyClick(tzd_frm, Qt::Key_Escape);
         QVERIFY(!tzd_frm->isVisible());
-        QVERIFY(!tzd_frm->Timer1.isActive());
+        QVERIFY(!tzd_frm->followTimer.isActive());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(Main_Frm->isVisible());
 
         // The next showing is the band again, with its height kept and its
         // width reset to the screen's.
-        Main_Frm->PM_tzdClick();
+        Main_Frm->startSearchlight();
         QVERIFY(!shaperound);
-        QCOMPARE(tzd_frm->Shape2().height(), height - 10);
-        QCOMPARE(tzd_frm->Shape2().width(), tzd_frm->width());
+        QCOMPARE(tzd_frm->bandBounds().height(), height - 10);
+        QCOMPARE(tzd_frm->bandBounds().width(), tzd_frm->width());
 
         // A plain right click on the black area ends it too.
         click(tzd_frm, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));

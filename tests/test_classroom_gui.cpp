@@ -1,16 +1,16 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "classroom/bq_frm.h"
-#include "classroom/bqshow_frm.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/emoticonwindow.h"
 #include "classroom/emoticonimage.h"
-#include "classroom/tzd_frm.h"
+#include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
 #include "windowsetfixture.h"
 
@@ -137,9 +137,9 @@ private slots:
 
         shaperound = true;
         moveMouse(QPoint(800, 400));
-        Main_Frm->PM_tzdClick();
+        Main_Frm->startSearchlight();
         QVERIFY(QTest::qWaitForWindowExposed(tzd_frm));
-        QTRY_COMPARE(tzd_frm->Shape1().topLeft(), QPoint(800, 400));
+        QTRY_COMPARE(tzd_frm->circleBounds().topLeft(), QPoint(800, 400));
         QTest::qWait(400);
         QImage screen = screenshot("searchlight-round");
 
@@ -155,20 +155,20 @@ private slots:
         // A click inside the hole reaches the button beneath. The hole is
         // held still, as it is for the moment between a move and the next
         // tick.
-        tzd_frm->Timer1.stop();
+        tzd_frm->followTimer.stop();
         moveMouse(QPoint(950, 550));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
         QVERIFY(tzd_frm->isVisible());
-        tzd_frm->Timer1.start();
+        tzd_frm->followTimer.start();
 
         // A click at the pointer lands on the shape and switches to the band,
         // whose top edge follows the mouse.
         moveMouse(QPoint(600, 300));
-        QTRY_COMPARE(tzd_frm->Shape1().topLeft(), QPoint(600, 300));
+        QTRY_COMPARE(tzd_frm->circleBounds().topLeft(), QPoint(600, 300));
         xdotool({"click", "1"});
         QTRY_VERIFY(!shaperound);
-        QTRY_COMPARE(tzd_frm->Shape2().top(), 300);
+        QTRY_COMPARE(tzd_frm->bandBounds().top(), 300);
         QTest::qWait(300);
         screen = screenshot("searchlight-band");
         const QRect band = tzd_frm->hole().boundingRect();
@@ -191,7 +191,7 @@ private slots:
     void emoticonPng()
     {
         moveMouse(QPoint(900, 500));
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
         // First showing: the chooser's corner at the mouse.
         QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(900, 500));
@@ -199,7 +199,7 @@ private slots:
         QTest::qWait(300);
         screenshot("chooser");
         bq_frm->picture(QStringLiteral("png_img2"))->clicked();
-        bqshow_Frm->Timer1.stop(); // hold it in the middle for the screenshot
+        bqshow_Frm->glideTimer.stop(); // hold it in the middle for the screenshot
         QVERIFY(QTest::qWaitForWindowExposed(bqshow_Frm));
         QTest::qWait(400);
         QCOMPARE(bqshow_Frm->geometry(), QRect(704, 284, 512, 512));
@@ -224,15 +224,15 @@ private slots:
         QVERIFY(close(screen.pixel(706, 286), patternAt(706, 286)));
 
         // Let it glide: it leaves, and the launcher comes back.
-        bqshow_Frm->c = 2;
-        bqshow_Frm->Timer1.start();
+        bqshow_Frm->glideDirection = 2;
+        bqshow_Frm->glideTimer.start();
         QTRY_VERIFY_WITH_TIMEOUT(!bqshow_Frm->isVisible(), 5000);
         QVERIFY(bqshow_Frm->y() < -256);
         QVERIFY(Main_Frm->isVisible());
 
         // The next showing opens left of and above the mouse, by the frame.
         moveMouse(QPoint(1000, 600));
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
         QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(750, 520));
         bq_frm->close();
@@ -244,12 +244,12 @@ private slots:
         // A still picture first, which leaves the window at its size.
         bq_frm->show();
         bq_frm->picture(QStringLiteral("png_img2"))->clicked();
-        bqshow_Frm->Timer1.stop();
+        bqshow_Frm->glideTimer.stop();
         bqshow_Frm->hide();
-        Main_Frm->PM_bqClick();
+        Main_Frm->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
         bq_frm->picture(QStringLiteral("gif_img4"))->clicked();
-        bqshow_Frm->Timer1.stop();
+        bqshow_Frm->glideTimer.stop();
         QTest::qWait(400);
         // The window keeps the last still picture's size; the animation
         // plays at its top left corner.

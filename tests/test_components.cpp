@@ -1,5 +1,5 @@
-#include "components/anyshape.h"
-#include "components/picbutton.h"
+#include "components/pictureshape.h"
+#include "components/picturebutton.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 
 using Rects = QVector<QRect>;
 Q_DECLARE_METATYPE(Rects)
-Q_DECLARE_METATYPE(TPicButton::Look)
+Q_DECLARE_METATYPE(PictureButton::Look)
 
 namespace {
 
@@ -67,21 +67,21 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(Rects, runs);
         const QImage image = picture(rows);
-        QCOMPARE(TAnyShape::opaqueRuns(image), runs);
+        QCOMPARE(PictureShape::opaqueRuns(image), runs);
         QRegion expected;
         for (const QRect &run : runs)
             expected += run;
-        QCOMPARE(TAnyShape::BitmapToRegion(image), expected);
+        QCOMPARE(PictureShape::regionOf(image), expected);
     }
 
     void showImageTwiceGivesTheSameOutline()
     {
         QWidget window;
-        TAnyShape shape(&window);
+        PictureShape shape(&window);
         shape.setImage(QImage(QStringLiteral(":/jbset/background.png")));
-        shape.ShowImage();
+        shape.apply();
         const QRegion first = window.mask();
-        shape.ShowImage();
+        shape.apply();
         QCOMPARE(window.mask(), first);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         // The magenta key is cut away at the corners, the beige middle stays.
@@ -92,9 +92,9 @@ private slots:
     void showImageWithoutPictureLeavesARectangle()
     {
         QWidget window;
-        TAnyShape shape(&window);
+        PictureShape shape(&window);
         shape.setImageFileName(QStringLiteral("/nonexistent/picture.png"));
-        shape.ShowImage();
+        shape.apply();
         QVERIFY(window.mask().isEmpty());
     }
 
@@ -105,10 +105,10 @@ private slots:
     {
         QTest::addColumn<QString>("pictures");
         QTest::addColumn<QStringList>("script");
-        QTest::addColumn<TPicButton::Look>("look");
+        QTest::addColumn<PictureButton::Look>("look");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<int>("ups");
-        using L = TPicButton::Look;
+        using L = PictureButton::Look;
         QTest::newRow("press shows the pressed picture")
             << "ND" << QStringList{"enter", "press"} << L::MouseDown << 0 << 0;
         QTest::newRow("press without a pressed picture changes nothing")
@@ -147,11 +147,11 @@ private slots:
     {
         QFETCH(QString, pictures);
         QFETCH(QStringList, script);
-        QFETCH(TPicButton::Look, look);
+        QFETCH(PictureButton::Look, look);
         QFETCH(int, clicks);
         QFETCH(int, ups);
 
-        TPicButton button;
+        PictureButton button;
         button.setAutoSize(true);
         const QSize size(18, 20);
         if (pictures.contains('N')) button.setPicNormal(solid(size, Qt::white));
@@ -159,8 +159,8 @@ private slots:
         if (pictures.contains('I')) button.setPicOnMouseIn(solid(size, Qt::green));
         if (pictures.contains('S')) button.setPicSelected(solid(size, Qt::blue));
         if (pictures.contains('X')) button.setPicDisabled(solid(size, Qt::gray));
-        QSignalSpy clicked(&button, &TPicButton::clicked);
-        QSignalSpy released(&button, &TPicButton::mouseUp);
+        QSignalSpy clicked(&button, &PictureButton::clicked);
+        QSignalSpy released(&button, &PictureButton::mouseUp);
 
         const QPoint inside(5, 5);
         for (const QString &step : script) {
@@ -197,7 +197,7 @@ private slots:
 
     void pressedCaptionMovesAndSwatchIsInset()
     {
-        TPicButton button;
+        PictureButton button;
         button.setAutoSize(true);
         button.setPicNormal(solid(QSize(40, 30), Qt::white));
         button.setPicOnMouseDown(solid(QSize(40, 30), Qt::lightGray));
@@ -217,7 +217,7 @@ private slots:
 
     void autoSizeFollowsTheShownPicture()
     {
-        TPicButton button;
+        PictureButton button;
         button.setAutoSize(true);
         button.setPicNormal(solid(QSize(18, 20), Qt::white));
         button.setPicSelected(solid(QSize(30, 33), Qt::blue));

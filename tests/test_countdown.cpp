@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "app/services.h"
@@ -10,11 +10,11 @@
 #include "app/speech.h"
 #include "app/windowset.h"
 #include "classroom/countdowntime.h"
-#include "classroom/dj_frm.h"
-#include "classroom/djset_frm.h"
+#include "classroom/countdownwindow.h"
+#include "classroom/countdownpresetswindow.h"
 #include "classroom/presetdataset.h"
 #include "platform/x11platform.h"
-#include "pointer/jb_frm.h"
+#include "pointer/pointerwindow.h"
 #include "windowsetfixture.h"
 
 #include <QAction>
@@ -87,7 +87,7 @@ private:
     static void choose(const QString &text)
     {
         QAction *action = item(text);
-        Main_Frm->MyClick2(action);
+        Main_Frm->chooseCountdown(action);
         delete action;
     }
 
@@ -123,7 +123,7 @@ private:
 
     static QString cell(int row, int column)
     {
-        return djset_Frm->myadoquery->index(row, column).data().toString();
+        return djset_Frm->presets->index(row, column).data().toString();
     }
 
 private slots:
@@ -141,8 +141,8 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        dj_Frm->Timer1.stop();
-        dj_Frm->Timer2.stop();
+        dj_Frm->tickTimer.stop();
+        dj_Frm->dropTimer.stop();
         Main_Frm->show();
         m_set->sound.played.clear();
         m_platform.beeps = 0;
@@ -222,48 +222,48 @@ private slots:
         QCOMPARE(tCount, caption);
         QVERIFY(dj_Frm->isVisible());
         QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
-        QCOMPARE(dj_Frm->ttCount, count);
-        QVERIFY(dj_Frm->Timer1.isActive());
-        QVERIFY(!dj_Frm->Timer2.isActive());
+        QCOMPARE(dj_Frm->secondsLeft, count);
+        QVERIFY(dj_Frm->tickTimer.isActive());
+        QVERIFY(!dj_Frm->dropTimer.isActive());
         QVERIFY(Main_Frm->isVisible()); // the launcher stays up
         QCOMPARE(m_platform.owners.value(JB_Frm), dj_Frm);
 
-        dj_Frm->Timer1Timer();
-        QCOMPARE(dj_Frm->Label1->text(), firstText);
+        dj_Frm->tick();
+        QCOMPARE(dj_Frm->timeLabel->text(), firstText);
         for (int tick = 2; tick < count; ++tick)
-            dj_Frm->Timer1Timer();
-        QVERIFY(dj_Frm->Timer1.isActive());
-        QVERIFY(!dj_Frm->Timer2.isActive());
-        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("00:01"));
-        dj_Frm->Timer1Timer();
-        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("00:00"));
-        QVERIFY(!dj_Frm->Timer1.isActive());
-        QVERIFY(dj_Frm->Timer2.isActive());
+            dj_Frm->tick();
+        QVERIFY(dj_Frm->tickTimer.isActive());
+        QVERIFY(!dj_Frm->dropTimer.isActive());
+        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("00:01"));
+        dj_Frm->tick();
+        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("00:00"));
+        QVERIFY(!dj_Frm->tickTimer.isActive());
+        QVERIFY(dj_Frm->dropTimer.isActive());
     }
 
     void newPresetRestartsARunningClock()
     {
         choose(QStringLiteral("1分30秒"));
-        dj_Frm->Timer1Timer();
-        dj_Frm->Image1MouseDown(Qt::LeftButton, QPoint(50, 50));
-        dj_Frm->Image1MouseMove(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - dj_Frm->pos());
+        dj_Frm->tick();
+        dj_Frm->leafPressed(Qt::LeftButton, QPoint(50, 50));
+        dj_Frm->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - dj_Frm->pos());
         QCOMPARE(dj_Frm->pos(), QPoint(700, 400));
         choose(QStringLiteral("2分0秒"));
         QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
-        QCOMPARE(dj_Frm->ttCount, 120);
-        QVERIFY(dj_Frm->Timer1.remainingTime() > 900);
-        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("01:29")); // until the next tick
-        dj_Frm->Timer1Timer();
-        QCOMPARE(dj_Frm->Label1->text(), QStringLiteral("01:59"));
+        QCOMPARE(dj_Frm->secondsLeft, 120);
+        QVERIFY(dj_Frm->tickTimer.remainingTime() > 900);
+        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("01:29")); // until the next tick
+        dj_Frm->tick();
+        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("01:59"));
 
         // Also while the leaf falls.
-        dj_Frm->ttCount = 1;
-        dj_Frm->Timer1Timer();
+        dj_Frm->secondsLeft = 1;
+        dj_Frm->tick();
         for (int i = 0; i < 20; ++i)
-            dj_Frm->Timer2Timer();
+            dj_Frm->dropStep();
         choose(QStringLiteral("0分10秒"));
-        QVERIFY(!dj_Frm->Timer2.isActive());
-        QVERIFY(dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->dropTimer.isActive());
+        QVERIFY(dj_Frm->tickTimer.isActive());
         QCOMPARE(dj_Frm->pos().y(), 50);
     }
 
@@ -274,16 +274,16 @@ private slots:
         QTRY_COMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().contains(QStringLiteral("1.5分0秒")));
         QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->tickTimer.isActive());
 
         // A running clock goes on untouched.
         choose(QStringLiteral("0分10秒"));
-        dj_Frm->Timer1Timer();
+        dj_Frm->tick();
         choose(QStringLiteral("x分0秒"));
         QTRY_COMPARE(boxes.size(), 2);
         QVERIFY(dj_Frm->isVisible());
-        QVERIFY(dj_Frm->Timer1.isActive());
-        QCOMPARE(dj_Frm->ttCount, 9);
+        QVERIFY(dj_Frm->tickTimer.isActive());
+        QCOMPARE(dj_Frm->secondsLeft, 9);
         boxes.clear();
     }
 
@@ -304,24 +304,24 @@ private slots:
         QFETCH(bool, played);
         setAlarm(alarm);
         choose(QStringLiteral("0分1秒"));
-        dj_Frm->Timer1Timer();
-        QVERIFY(dj_Frm->Timer2.isActive());
+        dj_Frm->tick();
+        QVERIFY(dj_Frm->dropTimer.isActive());
         const int height = screenSize().height();
         const int moves = (height - 50 + kDropStep - 1) / kDropStep;
         for (int tick = 0; tick < moves; ++tick) {
-            dj_Frm->Timer2Timer();
+            dj_Frm->dropStep();
             QCOMPARE(dj_Frm->pos().y(), 50 + kDropStep * (tick + 1));
         }
         QVERIFY(dj_Frm->isVisible());
         QVERIFY(m_set->sound.played.isEmpty());
         QElapsedTimer wait;
         wait.start();
-        dj_Frm->Timer2Timer();
+        dj_Frm->dropStep();
         // The program waits for the 60 ms chime, and only for a chime.
         QCOMPARE(wait.elapsed() >= 60, played);
         QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->Timer2.isActive());
-        QVERIFY(!dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->dropTimer.isActive());
+        QVERIFY(!dj_Frm->tickTimer.isActive());
         QCOMPARE(m_set->sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
     }
 
@@ -353,40 +353,40 @@ private slots:
         QFETCH(QPoint, expected);
         choose(QStringLiteral("1分0秒"));
         const QPoint grip(100, 60);
-        dj_Frm->Image1MouseDown(Qt::LeftButton, grip);
+        dj_Frm->leafPressed(Qt::LeftButton, grip);
         // The mouse stays on the grip; the window catches up with it.
-        dj_Frm->Image1MouseMove(Qt::LeftButton, grip + target - dj_Frm->pos());
+        dj_Frm->leafMoved(Qt::LeftButton, grip + target - dj_Frm->pos());
         QCOMPARE(dj_Frm->pos(), expected);
         QCOMPARE(dj_Frm->size(), QSize(339, 206));
 
         // Without the left button down the mouse only passes over the leaf.
-        dj_Frm->Image1MouseMove(Qt::NoButton, grip + QPoint(50, 50));
+        dj_Frm->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
         QCOMPARE(dj_Frm->pos(), expected);
         m_platform.leftDown = true; // held down, whatever the event says
-        dj_Frm->Image1MouseMove(Qt::NoButton, grip + QPoint(50, 50));
+        dj_Frm->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
         QCOMPARE(dj_Frm->pos(), snapToEdges(expected + QPoint(50, 50)));
     }
 
     void closingByMouse()
     {
         choose(QStringLiteral("1分0秒"));
-        QTest::mousePress(dj_Frm->Label1, Qt::RightButton, {}, QPoint(20, 20));
-        QTest::mouseRelease(dj_Frm->Label1, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mousePress(dj_Frm->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(dj_Frm->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
         QVERIFY2(dj_Frm->isVisible(), "a right press on the time text closes the clock");
-        QTest::mousePress(dj_Frm->Image1, Qt::RightButton, {}, QPoint(40, 65));
+        QTest::mousePress(dj_Frm->leaf, Qt::RightButton, {}, QPoint(40, 65));
         QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->Timer1.isActive());
+        QVERIFY(!dj_Frm->tickTimer.isActive());
 
         choose(QStringLiteral("1分0秒"));
-        QTest::mouseDClick(dj_Frm->Label1, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(dj_Frm->timeLabel, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!dj_Frm->isVisible());
 
         choose(QStringLiteral("1分0秒"));
-        dj_Frm->ttCount = 1;
-        dj_Frm->Timer1Timer();
-        QTest::mouseDClick(dj_Frm->Image1, Qt::LeftButton, {}, QPoint(40, 65));
+        dj_Frm->secondsLeft = 1;
+        dj_Frm->tick();
+        QTest::mouseDClick(dj_Frm->leaf, Qt::LeftButton, {}, QPoint(40, 65));
         QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->Timer2.isActive());
+        QVERIFY(!dj_Frm->dropTimer.isActive());
         QVERIFY(m_set->sound.played.isEmpty()); // closed during the fall: no alarm
     }
 
@@ -399,8 +399,8 @@ private slots:
         QVERIFY(!mask.contains(QPoint(2, 2)));              // black corner
         QVERIFY(!mask.contains(QPoint(300, 150)));          // beyond the picture
         QVERIFY(mask.boundingRect().width() <= 277);
-        QVERIFY(dj_Frm->Label1->geometry().intersects(mask.boundingRect()));
-        QCOMPARE(dj_Frm->Label1->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QVERIFY(dj_Frm->timeLabel->geometry().intersects(mask.boundingRect()));
+        QCOMPARE(dj_Frm->timeLabel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     }
 
     // --- presets window ---
@@ -412,17 +412,17 @@ private slots:
         QVERIFY(djset_Frm->isVisible());
         QVERIFY(!Main_Frm->isVisible());
         QCOMPARE(djset_Frm->windowTitle(), QStringLiteral("倒计时自定义"));
-        QCOMPARE(djset_Frm->myadoquery->rowCount(), 2);
+        QCOMPARE(djset_Frm->presets->rowCount(), 2);
         QCOMPARE(cell(1, 0), QStringLiteral("1"));
         QCOMPARE(m_platform.owners.value(JB_Frm), djset_Frm);
 
-        djset_Frm->myadoquery->setCurrent(1);
-        djset_Frm->myadoquery->setData(djset_Frm->myadoquery->index(1, 1), QStringLiteral("15"));
-        djset_Frm->SaveBtnClick();
-        djset_Frm->AddBtnClick();
+        djset_Frm->presets->setCurrent(1);
+        djset_Frm->presets->setData(djset_Frm->presets->index(1, 1), QStringLiteral("15"));
+        djset_Frm->savePreset();
+        djset_Frm->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 30}, {1, 15}, {0, 0}}));
         djset_Frm->close();
-        QVERIFY(!djset_Frm->myadoquery->isActive());
+        QVERIFY(!djset_Frm->presets->isActive());
         QVERIFY(Main_Frm->isVisible());
         QTRY_COMPARE(countdownMenu(), (QStringList{"0分30秒", "1分15秒", "-", "自定义"}));
     }
@@ -431,7 +431,7 @@ private slots:
     {
         setTable({{1, 0}});
         choose(QStringLiteral("自定义"));
-        djset_Frm->myadoquery->setData(djset_Frm->myadoquery->index(0, 0), QStringLiteral("7"));
+        djset_Frm->presets->setData(djset_Frm->presets->index(0, 0), QStringLiteral("7"));
         djset_Frm->close();
         QCOMPARE(tableRows(), (Rows{{1, 0}}));
     }
@@ -440,9 +440,9 @@ private slots:
     {
         setTable({});
         choose(QStringLiteral("自定义"));
-        djset_Frm->AddBtnClick();
+        djset_Frm->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 0}}));
-        QCOMPARE(djset_Frm->myadoquery->rowCount(), 1);
+        QCOMPARE(djset_Frm->presets->rowCount(), 1);
         djset_Frm->close();
     }
 
@@ -450,10 +450,10 @@ private slots:
     {
         setTable({});
         choose(QStringLiteral("自定义"));
-        djset_Frm->SaveBtnClick();
+        djset_Frm->savePreset();
         QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
         m_boxes->texts.clear();
-        QCOMPARE(djset_Frm->myadoquery->state(), PresetDataSet::State::Insert);
+        QCOMPARE(djset_Frm->presets->state(), PresetDataSet::State::Insert);
         djset_Frm->close();
         QCOMPARE(tableRows(), Rows{});
     }
@@ -481,13 +481,13 @@ private slots:
         QFETCH(QString, message);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = djset_Frm->myadoquery;
+        PresetDataSet *presets = djset_Frm->presets;
         QVERIFY(presets->setData(presets->index(0, column), typed));
         QStringList &boxes = m_boxes->texts;
         if (viaAdd)
-            djset_Frm->AddBtnClick();
+            djset_Frm->addPreset();
         else
-            djset_Frm->SaveBtnClick();
+            djset_Frm->savePreset();
         QCOMPARE(boxes, QStringList{message});
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
         QCOMPARE(presets->rowCount(), 2);
@@ -496,7 +496,7 @@ private slots:
 
         // Put right, the row stores.
         presets->setData(presets->index(0, column), QStringLiteral("5"));
-        djset_Frm->SaveBtnClick();
+        djset_Frm->savePreset();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(tableRows().first(), column == 0 ? (QPair<QVariant, QVariant>{5, 30}) : (QPair<QVariant, QVariant>{1, 5}));
         boxes.clear();
@@ -507,9 +507,9 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        QTableView *grid = djset_Frm->DBGrid1;
+        QTableView *grid = djset_Frm->grid;
         grid->setFocus();
-        grid->setCurrentIndex(djset_Frm->myadoquery->index(0, 0));
+        grid->setCurrentIndex(djset_Frm->presets->index(0, 0));
 
         QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(m_platform.beeps, 1);
@@ -531,7 +531,7 @@ private slots:
 
         // Enter stores the row and moves on.
         QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
-        QTRY_COMPARE(djset_Frm->myadoquery->current(), 1);
+        QTRY_COMPARE(djset_Frm->presets->current(), 1);
         QCOMPARE(tableRows(), (Rows{{7, 30}, {2, 0}}));
         QCOMPARE(grid->currentIndex().row(), 1);
         djset_Frm->close();
@@ -541,13 +541,13 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = djset_Frm->myadoquery;
+        PresetDataSet *presets = djset_Frm->presets;
         presets->setData(presets->index(0, 0), QStringLiteral("75"));
         QStringList &boxes = m_boxes->texts;
-        djset_Frm->DBGrid1->setCurrentIndex(presets->index(1, 0));
+        djset_Frm->grid->setCurrentIndex(presets->index(1, 0));
         QTRY_COMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().startsWith(QStringLiteral("这一行没有保存")));
-        QTRY_COMPARE(djset_Frm->DBGrid1->currentIndex().row(), 0);
+        QTRY_COMPARE(djset_Frm->grid->currentIndex().row(), 0);
         QCOMPARE(presets->current(), 0);
         QCOMPARE(cell(0, 0), QStringLiteral("75"));
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
@@ -559,12 +559,12 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        djset_Frm->DBGrid1->setCurrentIndex(djset_Frm->myadoquery->index(0, 0));
-        QTest::keyClick(djset_Frm->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        djset_Frm->grid->setCurrentIndex(djset_Frm->presets->index(0, 0));
+        QTest::keyClick(djset_Frm->grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});
         m_boxes->texts.clear();
         QCOMPARE(tableRows(), (Rows{{2, 0}}));
-        QCOMPARE(djset_Frm->myadoquery->rowCount(), 1);
+        QCOMPARE(djset_Frm->presets->rowCount(), 1);
         djset_Frm->close();
     }
 };

@@ -2,14 +2,14 @@
 #include "x11support.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/menucaption.h"
 #include "app/services.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "classroom/dj_frm.h"
-#include "components/anyshape.h"
+#include "classroom/countdownwindow.h"
+#include "components/pictureshape.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -47,19 +47,19 @@ private slots:
 
         QAction preset;
         setCaption(&preset, QStringLiteral("0分10秒"));
-        Main_Frm->MyClick2(&preset);
+        Main_Frm->chooseCountdown(&preset);
         QVERIFY(QTest::qWaitForWindowExposed(dj_Frm));
         const QPoint home(1620, 50);
         QTRY_COMPARE(dj_Frm->pos(), home);
         // The first tick, one second after the showing.
-        QTRY_COMPARE_WITH_TIMEOUT(dj_Frm->Label1->text(), QStringLiteral("00:09"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dj_Frm->timeLabel->text(), QStringLiteral("00:09"), 3000);
         QTest::qWait(300);
         const QImage screen = x11::screenshot();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
         QCOMPARE(dj_Frm->pos(), home);
 
         // The yellow figures over the leaf.
-        const QRect label = dj_Frm->Label1->geometry().translated(home);
+        const QRect label = dj_Frm->timeLabel->geometry().translated(home);
         int yellow = 0;
         for (int y = label.top(); y <= label.bottom(); ++y)
             for (int x = label.left(); x <= label.right(); ++x)
@@ -68,7 +68,7 @@ private slots:
 
         // The leaf where the picture has it; the desktop where it was black
         // and beside the picture.
-        const QImage leaf = dj_Frm->AnyShape1->image().convertToFormat(QImage::Format_RGB32);
+        const QImage leaf = dj_Frm->shape->image().convertToFormat(QImage::Format_RGB32);
         const QRgb key = leaf.pixel(0, leaf.height() - 1);
         int leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
         for (int y = 0; y < dj_Frm->height(); ++y) {
@@ -92,8 +92,8 @@ private slots:
         QVERIFY2(desktopShown == keyPixels, qPrintable(QStringLiteral("desktop %1 of %2").arg(desktopShown).arg(keyPixels)));
 
         // The fall moves the real window down the screen.
-        dj_Frm->ttCount = 1;
-        dj_Frm->Timer1Timer();
+        dj_Frm->secondsLeft = 1;
+        dj_Frm->tick();
         QTest::qWait(1000);
         const int fallen = dj_Frm->pos().y();
         QVERIFY2(fallen > home.y() + 150, qPrintable(QString::number(fallen)));
@@ -105,7 +105,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 10000);
 
         // A real right press on the leaf closes the clock.
-        Main_Frm->MyClick2(&preset);
+        Main_Frm->chooseCountdown(&preset);
         QTRY_COMPARE(dj_Frm->pos(), home);
         QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});

@@ -1,21 +1,21 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/myfunction.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "components/picbutton.h"
-#include "drawing/draw_frm.h"
+#include "components/picturebutton.h"
+#include "drawing/drawingoverlay.h"
 #include "drawing/drawingview.h"
-#include "drawing/fd_frm.h"
-#include "drawing/ht_frm.h"
+#include "drawing/magnifier.h"
+#include "drawing/drawingtoolbar.h"
 #include "drawing/toolcursor.h"
 #include "platform/x11platform.h"
-#include "pointer/jb_frm.h"
+#include "pointer/pointerwindow.h"
 #include "pointer/smallcontrols.h"
 #include "windowsetfixture.h"
 
@@ -29,7 +29,7 @@
 
 namespace {
 
-QWidget *widget(TJB_Frm *window) { return reinterpret_cast<QWidget *>(window); }
+QWidget *widget(PointerWindow *window) { return reinterpret_cast<QWidget *>(window); }
 
 // Sends a mouse event the way the X server would.
 void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -102,7 +102,7 @@ private slots:
             Draw_Frm->close();
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        for (TPicButton *button : ht_frm->toolButtons())
+        for (PictureButton *button : ht_frm->toolButtons())
             button->setSelected(false);
         Main_Frm->show();
         hb = QStringLiteral("no");
@@ -111,17 +111,17 @@ private slots:
         jb = QStringLiteral("JB_jt");
         m_platform.cursor = QPoint(300, 200);
         m_platform.beeps = 0;
-        ht_frm->bs_panel->setColor(Qt::red);
-        ht_frm->bc_Edit->setText(QStringLiteral("8"));
-        ht_frm->ts_cmbox->setCurrentIndex(0);
+        ht_frm->penColorSwatch->setColor(Qt::red);
+        ht_frm->penWidthEdit->setText(QStringLiteral("8"));
+        ht_frm->fillBox->setCurrentIndex(0);
         QFile::remove(DataFolder::pointerSettings());
     }
 
     void drawingCommandPlacesTheToolbarNextToTheMouse()
     {
         m_platform.cursor = QPoint(700, 500);
-        const QPoint expected = sshowPosition(QRect(ht_frm->pos(), ht_frm->size()), {700, 500}, screenSize());
-        Main_Frm->PM_drawClick();
+        const QPoint expected = nearMousePosition(QRect(ht_frm->pos(), ht_frm->size()), {700, 500}, screenSize());
+        Main_Frm->startDrawing();
         QVERIFY(ht_frm->isVisible());
         QCOMPARE(ht_frm->pos(), expected);
         QVERIFY(!Main_Frm->isVisible());
@@ -165,81 +165,81 @@ private slots:
 
     void toolSelection()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->pen_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
         QCOMPARE(hb, QStringLiteral("pen_pbtn"));
-        QVERIFY(ht_frm->pen_pbtn->selected());
+        QVERIFY(ht_frm->penButton->selected());
         QVERIFY(Draw_Frm->isVisible());
-        QVERIFY(Draw_Frm->imgMain->isVisible());
+        QVERIFY(Draw_Frm->view->isVisible());
         QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("pen"));
-        QCOMPARE(Draw_Frm->FDesktopBits().size(), screenSize());
+        QCOMPARE(Draw_Frm->snapshot().size(), screenSize());
         QVERIFY(ht_frm->isVisible()); // back after the snapshot
         QCOMPARE(m_platform.owners.value(ht_frm), QPointer<QWidget>(Draw_Frm));
 
         // Pen, then line: the drawing stays, the cursor becomes the cross.
-        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
-        ht_frm->line_pbtnClick();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
+        ht_frm->chooseLine();
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
         QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("cross"));
-        QVERIFY(!ht_frm->pen_pbtn->selected());
-        QVERIFY(ht_frm->line_pbtn->selected());
+        QVERIFY(!ht_frm->penButton->selected());
+        QVERIFY(ht_frm->lineButton->selected());
 
         // The selected tool again: nothing selected, nothing drawn, the
         // overlay stays with its drawing and the default cursor.
-        ht_frm->line_pbtnClick();
+        ht_frm->chooseLine();
         QCOMPARE(hb, QStringLiteral("no"));
-        for (TPicButton *button : ht_frm->toolButtons())
+        for (PictureButton *button : ht_frm->toolButtons())
             QVERIFY2(!button->selected(), qPrintable(button->objectName()));
         QVERIFY(Draw_Frm->isVisible());
         QCOMPARE(Draw_Frm->cursor().shape(), Qt::ArrowCursor);
         const QImage before = shown();
-        drag(Draw_Frm->imgMain, {{300, 300}, {400, 400}});
+        drag(Draw_Frm->view, {{300, 300}, {400, 400}});
         QCOMPARE(shown(), before);
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
     }
 
     void escapeLeavesTheToolbarAndTheNextToolTakesAFreshSnapshot()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->pen_pbtnClick();
-        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
         QTest::keyClick(Draw_Frm, Qt::Key_Escape);
         QVERIFY(!Draw_Frm->isVisible());
         QVERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->pen_pbtn->selected());
+        QVERIFY(!ht_frm->penButton->selected());
         QCOMPARE(hb, QStringLiteral("pen_pbtn"));
         QVERIFY(!Main_Frm->isVisible());
-        ht_frm->fang_pbtnClick();
+        ht_frm->chooseRectangle();
         QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
     }
 
     void rightClickAloneClosesButWithCtrlItDraws()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->pen_pbtnClick();
-        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}}, Qt::RightButton, Qt::ControlModifier);
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}}, Qt::RightButton, Qt::ControlModifier);
         QVERIFY(Draw_Frm->isVisible());
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
-        mouse(Draw_Frm->imgMain, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+        mouse(Draw_Frm->view, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
         QVERIFY(!Draw_Frm->isVisible());
-        QVERIFY(!ht_frm->pen_pbtn->selected());
+        QVERIFY(!ht_frm->penButton->selected());
     }
 
     void textTool()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->bs_panel->setColor(Qt::blue);
-        ht_frm->a_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->penColorSwatch->setColor(Qt::blue);
+        ht_frm->chooseText();
         QCOMPARE(Draw_Frm->cursor().shape(), Qt::IBeamCursor);
-        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(400, 300));
-        QVERIFY(Draw_Frm->A_edit->isVisible());
-        QCOMPARE(Draw_Frm->A_edit->pos(), QPoint(400, 300));
-        Draw_Frm->A_edit->insert(QStringLiteral("教"));
+        QTest::mouseClick(Draw_Frm->view, Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(Draw_Frm->textEdit->isVisible());
+        QCOMPARE(Draw_Frm->textEdit->pos(), QPoint(400, 300));
+        Draw_Frm->textEdit->insert(QStringLiteral("教"));
         // Escape belongs to the box: the overlay stays.
-        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Escape);
+        QTest::keyClick(Draw_Frm->textEdit, Qt::Key_Escape);
         QVERIFY(Draw_Frm->isVisible());
-        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Return);
-        QVERIFY(!Draw_Frm->A_edit->isVisible());
+        QTest::keyClick(Draw_Frm->textEdit, Qt::Key_Return);
+        QVERIFY(!Draw_Frm->textEdit->isVisible());
         QRect ink;
         const QImage image = shown();
         for (int y = 280; y < 400; ++y)
@@ -250,10 +250,10 @@ private slots:
                      .arg(ink.left()).arg(ink.top()).arg(ink.height())));
 
         // A click elsewhere commits where the box stands, not at the click.
-        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(100, 600));
-        QTest::keyClicks(Draw_Frm->A_edit, QStringLiteral("A"));
-        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(700, 100));
-        QVERIFY(!Draw_Frm->A_edit->isVisible());
+        QTest::mouseClick(Draw_Frm->view, Qt::LeftButton, {}, QPoint(100, 600));
+        QTest::keyClicks(Draw_Frm->textEdit, QStringLiteral("A"));
+        QTest::mouseClick(Draw_Frm->view, Qt::LeftButton, {}, QPoint(700, 100));
+        QVERIFY(!Draw_Frm->textEdit->isVisible());
         bool nearBox = false;
         for (int y = 600; y < 660 && !nearBox; ++y)
             for (int x = 100; x < 140 && !nearBox; ++x)
@@ -263,25 +263,25 @@ private slots:
 
     void drawingStaysUnderTheMouseWhereverTheOverlayWasPut()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->pen_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
         // A window manager with a top panel puts the overlay 40 pixels down.
         const auto restore = qScopeGuard([] { Draw_Frm->setWindowState(Qt::WindowMaximized); });
         Draw_Frm->setWindowState(Qt::WindowNoState);
         Draw_Frm->setGeometry(QRect(QPoint(0, 40), screenSize() - QSize(0, 40)));
-        QCOMPARE(Draw_Frm->imgMain->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
-        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
+        QCOMPARE(Draw_Frm->view->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
         const QRgb red = QColor(Qt::red).rgb();
         QCOMPARE(shown().pixel(150, 140), red); // where the mouse was on the screen
         QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
-        QCOMPARE(Draw_Frm->imgMain->grab().toImage().pixel(150, 100), red); // and shown under it
+        QCOMPARE(Draw_Frm->view->grab().toImage().pixel(150, 100), red); // and shown under it
 
-        ht_frm->bs_panel->setColor(Qt::blue);
-        ht_frm->a_pbtnClick();
-        QTest::mouseClick(Draw_Frm->imgMain, Qt::LeftButton, {}, QPoint(400, 300));
-        QCOMPARE(Draw_Frm->A_edit->pos(), QPoint(400, 300));
-        Draw_Frm->A_edit->insert(QStringLiteral("教"));
-        QTest::keyClick(Draw_Frm->A_edit, Qt::Key_Return);
+        ht_frm->penColorSwatch->setColor(Qt::blue);
+        ht_frm->chooseText();
+        QTest::mouseClick(Draw_Frm->view, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(Draw_Frm->textEdit->pos(), QPoint(400, 300));
+        Draw_Frm->textEdit->insert(QStringLiteral("教"));
+        QTest::keyClick(Draw_Frm->textEdit, Qt::Key_Return);
         int top = -1;
         for (int y = 300; y < 420 && top < 0; ++y)
             for (int x = 400; x < 470 && top < 0; ++x)
@@ -292,12 +292,12 @@ private slots:
 
     void pastedWidthThatIsNoNumberDrawsNothingAndSaysSoOnce()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->line_pbtnClick();
-        ht_frm->bc_Edit->setText(QStringLiteral("abc"));
+        Main_Frm->startDrawing();
+        ht_frm->chooseLine();
+        ht_frm->penWidthEdit->setText(QStringLiteral("abc"));
         const QImage before = shown();
         MessageBoxCatcher boxes;
-        drag(Draw_Frm->imgMain, {{100, 100}, {150, 100}, {200, 100}, {250, 100}});
+        drag(Draw_Frm->view, {{100, 100}, {150, 100}, {200, 100}, {250, 100}});
         QCOMPARE(shown(), before);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(QStringLiteral("abc")), qPrintable(boxes.texts.first()));
@@ -307,29 +307,29 @@ private slots:
     void widthKeyFilterBeeps()
     {
         ht_frm->show();
-        ht_frm->bc_Edit->setText(QStringLiteral("8"));
-        ht_frm->bc_Edit->setFocus();
-        ht_frm->bc_Edit->end(false);
-        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_A);
-        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("8"));
+        ht_frm->penWidthEdit->setText(QStringLiteral("8"));
+        ht_frm->penWidthEdit->setFocus();
+        ht_frm->penWidthEdit->end(false);
+        QTest::keyClick(ht_frm->penWidthEdit, Qt::Key_A);
+        QCOMPARE(ht_frm->penWidthEdit->text(), QStringLiteral("8"));
         QCOMPARE(m_platform.beeps, 1);
-        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_5);
-        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("85"));
-        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_Backspace);
-        QTest::keyClick(ht_frm->bc_Edit, Qt::Key_Left); // no character: no beep
-        QCOMPARE(ht_frm->bc_Edit->text(), QStringLiteral("8"));
+        QTest::keyClick(ht_frm->penWidthEdit, Qt::Key_5);
+        QCOMPARE(ht_frm->penWidthEdit->text(), QStringLiteral("85"));
+        QTest::keyClick(ht_frm->penWidthEdit, Qt::Key_Backspace);
+        QTest::keyClick(ht_frm->penWidthEdit, Qt::Key_Left); // no character: no beep
+        QCOMPARE(ht_frm->penWidthEdit->text(), QStringLiteral("8"));
         QCOMPARE(m_platform.beeps, 1);
     }
 
     void fillSwatchSwitchesToCustomAndTheNextEllipseIsFilled()
     {
-        Main_Frm->PM_drawClick();
+        Main_Frm->startDrawing();
         answerColorDialog(Qt::green);
-        ht_frm->ts_PanelClick();
-        QCOMPARE(ht_frm->ts_cmbox->currentIndex(), 1);
-        QCOMPARE(ht_frm->ts_Panel->color(), QColor(Qt::green));
-        ht_frm->yuan_pbtnClick();
-        drag(Draw_Frm->imgMain, {{100, 100}, {300, 200}});
+        ht_frm->chooseFillColor();
+        QCOMPARE(ht_frm->fillBox->currentIndex(), 1);
+        QCOMPARE(ht_frm->fillColorSwatch->color(), QColor(Qt::green));
+        ht_frm->chooseEllipse();
+        drag(Draw_Frm->view, {{100, 100}, {300, 200}});
         QCOMPARE(shown().pixel(200, 150), QColor(Qt::green).rgb());
         // Cancelling the pen colour changes nothing.
         QTimer::singleShot(50, [] {
@@ -337,8 +337,8 @@ private slots:
                 if (auto *dialog = qobject_cast<QColorDialog *>(window); dialog && dialog->isVisible())
                     dialog->reject();
         });
-        ht_frm->bs_panelClick();
-        QCOMPARE(ht_frm->bs_panel->color(), QColor(Qt::red));
+        ht_frm->choosePenColor();
+        QCOMPARE(ht_frm->penColorSwatch->color(), QColor(Qt::red));
     }
 
     void toolbarDragSnapsToTheLeftAndTopEdges()
@@ -362,27 +362,27 @@ private slots:
         isjb = false;
         jbgb = true;
         widget(JB_Frm)->show();
-        Main_Frm->PM_drawClick();
-        ht_frm->pen_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
         QVERIFY(!widget(JB_Frm)->isVisible());
         QVERIFY(!isjb);
         QVERIFY(jbgb);
         // Closing the toolbar with the pen selected and the overlay open.
-        ht_frm->close_pbtnClick();
+        ht_frm->closeDrawing();
         QVERIFY(!ht_frm->isVisible());
         QVERIFY(!Draw_Frm->isVisible());
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(widget(JB_Frm)->isVisible());
         QVERIFY(!isjb);
         QCOMPARE(hb, QStringLiteral("no"));
-        Main_Frm->PM_drawClick();
-        QVERIFY(ht_frm->pen_pbtn->selected()); // still ticked
+        Main_Frm->startDrawing();
+        QVERIFY(ht_frm->penButton->selected()); // still ticked
     }
 
     void closingTheToolbarWithoutTheOverlayLeavesIsjbSet()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->close_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->closeDrawing();
         QVERIFY(isjb);
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(!widget(JB_Frm)->isVisible());
@@ -390,16 +390,16 @@ private slots:
 
     void polygonButtonStartsANewChain()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->bc_Edit->setText(QStringLiteral("2"));
-        ht_frm->duo_pbtnClick();
-        drag(Draw_Frm->imgMain, {{100, 100}, {200, 100}});
-        drag(Draw_Frm->imgMain, {{500, 500}, {200, 200}});
+        Main_Frm->startDrawing();
+        ht_frm->penWidthEdit->setText(QStringLiteral("2"));
+        ht_frm->choosePolygon();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
+        drag(Draw_Frm->view, {{500, 500}, {200, 200}});
         QCOMPARE(Draw_Frm->polygon().count(), 3);
-        ht_frm->duo_pbtnClick(); // off
-        ht_frm->duo_pbtnClick(); // on again: a new chain
+        ht_frm->choosePolygon(); // off
+        ht_frm->choosePolygon(); // on again: a new chain
         QCOMPARE(Draw_Frm->polygon().count(), 1);
-        drag(Draw_Frm->imgMain, {{600, 100}, {700, 100}});
+        drag(Draw_Frm->view, {{600, 100}, {700, 100}});
         QCOMPARE(shown().pixel(650, 100), QColor(Qt::red).rgb());
         QCOMPARE(shown().pixel(200, 150), QColor(Qt::red).rgb());
         QCOMPARE(shown().pixel(400, 150), 0xFFFFFFFFu);
@@ -414,7 +414,7 @@ private slots:
         QVERIFY(!Main_Frm->isVisible());
         QVERIFY(widget(JB_Frm)->isVisible());
         QCOMPARE(m_platform.owners.value(widget(JB_Frm)), QPointer<QWidget>(Draw_Frm));
-        QVERIFY(!Draw_Frm->imgMain->isVisible());
+        QVERIFY(!Draw_Frm->view->isVisible());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
 
@@ -448,30 +448,30 @@ private slots:
 
     void magnifier()
     {
-        Main_Frm->PM_drawClick();
-        ht_frm->xp_pbtnClick();
+        Main_Frm->startDrawing();
+        ht_frm->chooseEraser();
         QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("xp"));
         m_platform.cursor = QPoint(500, 400);
-        ht_frm->fd_pbtnClick();
+        ht_frm->openMagnifier();
         QVERIFY(!ht_frm->isVisible());
         QVERIFY(fd_frm->isVisible());
-        QVERIFY(fd_frm->Timer1.isActive());
+        QVERIFY(fd_frm->followTimer.isActive());
         QCOMPARE(fd_frm->pos(), QPoint(340, 275));
         QCOMPARE(fd_frm->size(), QSize(320, 250));
-        QCOMPARE(fd_frm->ScreenImg.size(), screenSize() + QSize(640, 500));
+        QCOMPARE(fd_frm->screenImage.size(), screenSize() + QSize(640, 500));
         QCOMPARE(fd_frm->cursor().hotSpot(), cursorHotSpot("fangda"));
         QCOMPARE(hb, QStringLiteral("fd_pbtn"));
         QCOMPARE(Draw_Frm->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot
         m_platform.cursor = QPoint(0, 0);
-        fd_frm->Timer1Timer();
+        fd_frm->followMouse();
         QCOMPARE(fd_frm->pos(), QPoint(-160, -125));
         // A middle press closes it like any other.
         mouse(fd_frm, QEvent::MouseButtonPress, {160, 125}, Qt::MiddleButton, Qt::MiddleButton);
         QVERIFY(!fd_frm->isVisible());
-        QVERIFY(!fd_frm->Timer1.isActive());
-        QVERIFY(fd_frm->ScreenImg.isNull());
+        QVERIFY(!fd_frm->followTimer.isActive());
+        QVERIFY(fd_frm->screenImage.isNull());
         QVERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->fd_pbtn->selected());
+        QVERIFY(!ht_frm->magnifierButton->selected());
         QCOMPARE(hb, QStringLiteral("fd_pbtn"));
     }
 };

@@ -2,20 +2,20 @@
 #include "x11support.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/myfunction.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "components/picbutton.h"
-#include "drawing/draw_frm.h"
+#include "components/picturebutton.h"
+#include "drawing/drawingoverlay.h"
 #include "drawing/drawingview.h"
-#include "drawing/fd_frm.h"
-#include "drawing/ht_frm.h"
+#include "drawing/magnifier.h"
+#include "drawing/drawingtoolbar.h"
 #include "platform/platform.h"
-#include "pointer/jb_frm.h"
+#include "pointer/pointerwindow.h"
 #include "pointer/pointersettings.h"
 #include "windowsetfixture.h"
 
@@ -52,7 +52,7 @@ double differing(const QImage &a, const QImage &b, const QRegion &area)
     return total ? double(different) / total : 0.0;
 }
 
-QWidget *widget(TJB_Frm *window) { return reinterpret_cast<QWidget *>(window); }
+QWidget *widget(PointerWindow *window) { return reinterpret_cast<QWidget *>(window); }
 
 } // namespace
 
@@ -115,8 +115,8 @@ private slots:
     {
         // The drawing command: the toolbar beside the mouse, on the screen.
         moveMouse({1500, 300});
-        const QPoint expected = sshowPosition(QRect(ht_frm->pos(), ht_frm->size()), {1500, 300}, screenSize());
-        Main_Frm->PM_drawClick();
+        const QPoint expected = nearMousePosition(QRect(ht_frm->pos(), ht_frm->size()), {1500, 300}, screenSize());
+        Main_Frm->startDrawing();
         QVERIFY(QTest::qWaitForWindowExposed(ht_frm));
         QTest::qWait(300);
         QCOMPARE(ht_frm->pos(), expected);
@@ -126,11 +126,11 @@ private slots:
         QVERIFY(!Main_Frm->isVisible());
 
         // The pen: a stroke leaves red pixels, the rest is the snapshot.
-        clickOn(ht_frm->pen_pbtn);
-        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->imgMain->isVisible());
+        clickOn(ht_frm->penButton);
+        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->view->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
         QTest::qWait(400);
-        const QImage snapshot = Draw_Frm->FDesktopBits();
+        const QImage snapshot = Draw_Frm->snapshot();
         QCOMPARE(snapshot.size(), QSize(1920, 1080));
         // The toolbar was hidden while the screen was copied.
         const QRect toolbar(ht_frm->pos(), ht_frm->size());
@@ -158,12 +158,12 @@ private slots:
         xdotool({"key", "Escape"});
         QTRY_VERIFY(!Draw_Frm->isVisible());
         QVERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->pen_pbtn->selected());
+        QVERIFY(!ht_frm->penButton->selected());
 
         // The next tool shows a fresh snapshot: the new background, no stroke.
         showBackground(77);
-        clickOn(ht_frm->line_pbtn);
-        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->imgMain->isVisible());
+        clickOn(ht_frm->lineButton);
+        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->view->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
         QTest::qWait(400);
         moveMouse({1600, 900});
@@ -172,16 +172,16 @@ private slots:
         const QImage fresh = pattern({1000, 700}, 77);
         for (int x = 605; x <= 895; x += 29)
             QVERIFY2(x11::near(screen.pixel(x, 700), fresh.pixel(x - 250, 550)), qPrintable(QString::number(x)));
-        QVERIFY(differing(screen, Draw_Frm->FDesktopBits(), QRegion(screen.rect()) - toolbar) < 0.0005);
+        QVERIFY(differing(screen, Draw_Frm->snapshot(), QRegion(screen.rect()) - toolbar) < 0.0005);
     }
 
     void magnifier()
     {
         QVERIFY(ht_frm->isVisible());
-        clickOn(ht_frm->fd_pbtn);
+        clickOn(ht_frm->magnifierButton);
         QTRY_VERIFY(fd_frm->isVisible());
         QVERIFY(!ht_frm->isVisible());
-        const QImage screenBefore = fd_frm->ScreenImg.copy(320, 250, 1920, 1080);
+        const QImage screenBefore = fd_frm->screenImage.copy(320, 250, 1920, 1080);
         moveMouse({500, 400});
         QTRY_COMPARE(fd_frm->pos(), QPoint(340, 275));
         QTest::qWait(300);
@@ -197,8 +197,8 @@ private slots:
         xdotool({"click", "3"});
         QTRY_VERIFY(!fd_frm->isVisible());
         QTRY_VERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->fd_pbtn->selected());
-        ht_frm->close_pbtnClick();
+        QVERIFY(!ht_frm->magnifierButton->selected());
+        ht_frm->closeDrawing();
         QTRY_VERIFY(Main_Frm->isVisible());
         QVERIFY(!Draw_Frm->isVisible());
     }
@@ -211,15 +211,15 @@ private slots:
         moveMouse({300, 200});
         QVERIFY(Main_Frm->isVisible());
         const QRect launcher = Main_Frm->geometry();
-        Main_Frm->jb_sbtnClick();
+        Main_Frm->startDefaultPointer();
         QTRY_VERIFY(Draw_Frm->isVisible());
         // The snapshot shows the desktop where the launcher stood.
         // (The desktop's colour taken from a corner nothing covers.)
-        const QColor desktop = Draw_Frm->FDesktopBits().pixelColor(1910, 10);
+        const QColor desktop = Draw_Frm->snapshot().pixelColor(1910, 10);
         int desktopPixels = 0;
         for (int y = launcher.top(); y <= launcher.bottom(); y += 4)
             for (int x = launcher.left(); x <= launcher.right(); x += 4)
-                desktopPixels += x11::near(Draw_Frm->FDesktopBits().pixel(x, y), desktop.rgb());
+                desktopPixels += x11::near(Draw_Frm->snapshot().pixel(x, y), desktop.rgb());
         QVERIFY2(desktopPixels > (launcher.width() / 4) * (launcher.height() / 4) * 9 / 10,
                  qPrintable(QString::number(desktopPixels)));
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!isjb);
 
         // Escape ends it too: the overlay has the keyboard.
-        Main_Frm->jb_sbtnClick();
+        Main_Frm->startDefaultPointer();
         QTRY_VERIFY(Draw_Frm->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
         QTest::qWait(400);

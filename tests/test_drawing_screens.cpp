@@ -1,16 +1,16 @@
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/myfunction.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "drawing/draw_frm.h"
+#include "drawing/drawingoverlay.h"
 #include "drawing/drawingrules.h"
 #include "drawing/drawingview.h"
-#include "drawing/fd_frm.h"
-#include "drawing/ht_frm.h"
+#include "drawing/magnifier.h"
+#include "drawing/drawingtoolbar.h"
 #include "platform/x11platform.h"
 #include "windowsetfixture.h"
 
@@ -60,26 +60,26 @@ private slots:
                                qEnvironmentVariable("KETANG_SCREEN").section('x', 1, 1).toInt()));
         const QPoint corner(screen.width() - 3, screen.height() - 3);
         m_platform.cursor = corner;
-        Main_Frm->PM_drawClick();
+        Main_Frm->startDrawing();
         QVERIFY(QRect(QPoint(0, 0), screen).contains(ht_frm->geometry()));
 
-        ht_frm->line_pbtnClick();
+        ht_frm->chooseLine();
         QCOMPARE(Draw_Frm->geometry(), QRect(QPoint(0, 0), screen));
-        QCOMPARE(Draw_Frm->imgMain->geometry(), QRect(QPoint(0, 0), screen));
-        QCOMPARE(Draw_Frm->FDesktopBits().size(), screen);
-        drag(Draw_Frm->imgMain, corner - QPoint(200, 0), corner);
+        QCOMPARE(Draw_Frm->view->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(Draw_Frm->snapshot().size(), screen);
+        drag(Draw_Frm->view, corner - QPoint(200, 0), corner);
         QCOMPARE(Draw_Frm->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
 
-        ht_frm->fd_pbtnClick();
-        QCOMPARE(fd_frm->ScreenImg.size(), screen + QSize(640, 500));
+        ht_frm->openMagnifier();
+        QCOMPARE(fd_frm->screenImage.size(), screen + QSize(640, 500));
         QCOMPARE(fd_frm->pos(), corner - QPoint(160, 125));
-        QVERIFY(fd_frm->ScreenImg.rect().contains(magnifierSource(corner, fd_frm->size(), 2)));
+        QVERIFY(fd_frm->screenImage.rect().contains(magnifierSource(corner, fd_frm->size(), 2)));
         const QImage shown = fd_frm->grab().toImage();
         QCOMPARE(shown.size(), QSize(320, 250));
         QMouseEvent press(QEvent::MouseButtonPress, QPoint(1, 1), QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(fd_frm, &press);
         QVERIFY(!fd_frm->isVisible());
-        ht_frm->close_pbtnClick();
+        ht_frm->closeDrawing();
         QVERIFY(!Draw_Frm->isVisible());
     }
 };

@@ -2,9 +2,9 @@
 
 #include "app/contactdetails.h"
 #include "app/datafolder.h"
-#include "app/help_frm.h"
-#include "app/main_frm.h"
-#include "app/quit_frm.h"
+#include "app/helpwindow.h"
+#include "app/launcherwindow.h"
+#include "app/exitslide.h"
 #include "app/services.h"
 #include "app/sound.h"
 #include "app/speech.h"
@@ -109,9 +109,9 @@ private slots:
         help_frm->show();
         QCOMPARE(help_frm->windowTitle(), QStringLiteral("使用帮助"));
         QCOMPARE(help_frm->size(), QSize(710, 574));
-        QCOMPARE(help_frm->Q_btn()->geometry(), QRect(514, 3, 170, 33));
-        QCOMPARE(help_frm->Q_btn()->text(), QStringLiteral("有事Q我"));
-        QCOMPARE(help_frm->Label14()->pos(), QPoint(28, 3073));
+        QCOMPARE(help_frm->contactButton()->geometry(), QRect(514, 3, 170, 33));
+        QCOMPARE(help_frm->contactButton()->text(), QStringLiteral("有事Q我"));
+        QCOMPARE(help_frm->webLink()->pos(), QPoint(28, 3073));
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(help_frm));
     }
 
@@ -150,12 +150,12 @@ private slots:
         help_frm->show();
         m_platform.opened.clear();
         writeContact("[contact]\nweb=rm -rf /\nmessenger=https://example.org/chat\n");
-        help_frm->Label14Click();
-        help_frm->Q_btnClick();
+        help_frm->openWebLink();
+        help_frm->openContact();
         QCOMPARE(m_platform.opened, (QStringList{localReadme().toString(), QStringLiteral("https://example.org/chat")}));
         QFile::remove(DataFolder::path(QStringLiteral("contact.ini")));
         m_platform.opened.clear();
-        help_frm->Label14Click();
+        help_frm->openWebLink();
         QCOMPARE(m_platform.opened, QStringList{localReadme().toString()});
     }
 
@@ -189,7 +189,7 @@ private slots:
         }
         m_platform.started.clear();
         m_platform.opened.clear();
-        Main_Frm->N25Click();
+        Main_Frm->showDemonstration();
         QCOMPARE(m_platform.started, started.isEmpty() ? QStringList() : QStringList{DataFolder::moviePlayer() + ' ' + DataFolder::demoMovie()});
         QCOMPARE(m_platform.opened, opened.isEmpty() ? QStringList() : QStringList{DataFolder::demoMovie()});
     }
@@ -223,20 +223,20 @@ private slots:
 
     void exitWindowSlidesAndFinishes()
     {
-        disconnect(quit_Frm, &Tquit_Frm::finished, qApp, nullptr); // keep the test running
-        QSignalSpy finished(quit_Frm, &Tquit_Frm::finished);
+        disconnect(quit_Frm, &ExitSlide::finished, qApp, nullptr); // keep the test running
+        QSignalSpy finished(quit_Frm, &ExitSlide::finished);
         Main_Frm->show();
-        Main_Frm->PM_exitClick();
+        Main_Frm->exitProgram();
         QVERIFY(!Main_Frm->isVisible());
         QCOMPARE(quit_Frm->size(), QSize(200, 200));
-        quit_Frm->Timer1.stop(); // tick by hand, one step a tick
+        quit_Frm->slideTimer.stop(); // tick by hand, one step a tick
         quit_Frm->resetSlideClockForTests();
         quit_Frm->move(-196, quit_Frm->y());
-        quit_Frm->Timer1Timer();
+        quit_Frm->slideStep();
         QCOMPARE(quit_Frm->x(), -198);
-        quit_Frm->Timer1Timer(); // right edge at 0: this is the last move
+        quit_Frm->slideStep(); // right edge at 0: this is the last move
         QCOMPARE(finished.size(), 0);
-        quit_Frm->Timer1Timer();
+        quit_Frm->slideStep();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(quit_Frm->x(), -200);
     }

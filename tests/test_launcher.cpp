@@ -3,7 +3,7 @@
 #include "app/datafolder.h"
 #include "app/hotspot.h"
 #include "app/launchermenu.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/menucaption.h"
 #include "app/myfunction.h"
 #include "app/services.h"
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(ClearBackspace(text), expected);
+        QCOMPARE(removeBlanks(text), expected);
     }
 
     void sshowPosition_data()
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QPoint, mouse);
         QFETCH(QPoint, expected);
-        QCOMPARE(::sshowPosition(window, mouse, QSize(1024, 768)), expected);
+        QCOMPARE(::nearMousePosition(window, mouse, QSize(1024, 768)), expected);
     }
 
     void snapToEdges_data()
@@ -191,7 +191,7 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 2); // the database at creation, the first query at show
         QVERIFY(boxes.texts.join(QLatin1Char(' ')).contains(QStringLiteral("mingdan.db")));
         QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
-        QCOMPARE(itemNames(Main_Frm->PopupMenu1()),
+        QCOMPARE(itemNames(Main_Frm->mainMenu()),
                  (QStringList{"=电子教鞭", "N22", "PM_mt=外部媒体", "PM_draw=绘  图", "N1", "PM_dm1=随机点名",
                               "=特定点名", "PM_mdedit=编辑名单", "N23", "PM_bq=表 情", "=鼓励语音", "=倒计时",
                               "PM_tzd=探照灯", "N2", "=帮助", "N9", "PM_exit=退  出"}));
@@ -213,8 +213,8 @@ private slots:
         QImage large(162, 154, QImage::Format_ARGB32_Premultiplied);
         large.fill(Qt::transparent);
         large.setPixel(0, 0, qRgba(0, 0, 0, 1));
-        YXForm_FromGraphic(&window, small);
-        YXForm_FromGraphic(&window, large);
+        showAlphaPicture(&window, small);
+        showAlphaPicture(&window, large);
         QCOMPARE(window.size(), QSize(162, 154));
         QCOMPARE(window.pos(), QPoint(300, 200));
         // The hit area is every pixel with any alpha at all.

@@ -1,17 +1,17 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
-#include "components/picbutton.h"
-#include "drawing/draw_frm.h"
+#include "components/picturebutton.h"
+#include "drawing/drawingoverlay.h"
 #include "platform/x11platform.h"
-#include "pointer/jb_frm.h"
-#include "pointer/jbset_frm.h"
+#include "pointer/pointerwindow.h"
+#include "pointer/pointersettingsdialog.h"
 #include "pointer/pointersettings.h"
 #include "pointer/smallcontrols.h"
 #include "windowsetfixture.h"
@@ -128,9 +128,9 @@ private slots:
         writeSettings(ini);
         for (const QString &command : commands) {
             if (command == "hot")
-                Main_Frm->jb_sbtnClick();
+                Main_Frm->startDefaultPointer();
             else
-                Main_Frm->JBClick(pictureItem(command.section(':', 1)));
+                Main_Frm->choosePointerPicture(pictureItem(command.section(':', 1)));
         }
         QCOMPARE(jb, expectedJb);
         QCOMPARE(isjb, doodle);
@@ -149,13 +149,13 @@ private slots:
         JB_Frm->show();
         QCOMPARE(JB_Frm->pos(), QPoint(300, 200));
         QCOMPARE(JB_Frm->size(), QSize(135, 632));
-        QVERIFY(JB_Frm->Timer1.isActive());
-        QVERIFY(!JB_Frm->Timer1Timer()); // the mouse did not move: no move
+        QVERIFY(JB_Frm->followTimer.isActive());
+        QVERIFY(!JB_Frm->followMouse()); // the mouse did not move: no move
         m_platform.cursor = QPoint(1900, 1060);
-        QVERIFY(JB_Frm->Timer1Timer());
+        QVERIFY(JB_Frm->followMouse());
         QCOMPARE(JB_Frm->pos(), QPoint(1900, 1060));
         JB_Frm->close();
-        QVERIFY(!JB_Frm->Timer1.isActive());
+        QVERIFY(!JB_Frm->followTimer.isActive());
 
         // Hide and show with another picture: it shrinks to the finger.
         jb = QStringLiteral("JB_sz");
@@ -166,7 +166,7 @@ private slots:
 
     void settingsCommandHidesTheLauncherAndTakesThePointer()
     {
-        Main_Frm->JB_setClick();
+        Main_Frm->openPointerSettings();
         QVERIFY(!Main_Frm->isVisible());
         QVERIFY(jbset_frm->isVisible());
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)),
@@ -225,13 +225,13 @@ private slots:
         writeSettings(ini);
         jbset_frm->show();
         QStringList enabled;
-        if (jbset_frm->bs_panel->isEnabled()) enabled << "swatch";
-        if (jbset_frm->bc_Edit->isEnabled()) enabled << "width";
-        if (jbset_frm->ty_cmbox->isEnabled()) enabled << "doodle";
-        if (jbset_frm->th_cmbox->isEnabled()) enabled << "cursor";
-        QCOMPARE((QStringList{jbset_frm->ty_rbtn->isChecked() ? "ty" : jbset_frm->gb_rbtn->isChecked() ? "gb" : "none",
-                              jbset_frm->bs_panel->color().name(), jbset_frm->bc_Edit->text(),
-                              jbset_frm->ty_cmbox->currentText(), jbset_frm->th_cmbox->currentText(),
+        if (jbset_frm->penColorSwatch->isEnabled()) enabled << "swatch";
+        if (jbset_frm->penWidthEdit->isEnabled()) enabled << "width";
+        if (jbset_frm->doodlePictureBox->isEnabled()) enabled << "doodle";
+        if (jbset_frm->cursorPictureBox->isEnabled()) enabled << "cursor";
+        QCOMPARE((QStringList{jbset_frm->doodleTypeButton->isChecked() ? "ty" : jbset_frm->cursorTypeButton->isChecked() ? "gb" : "none",
+                              jbset_frm->penColorSwatch->color().name(), jbset_frm->penWidthEdit->text(),
+                              jbset_frm->doodlePictureBox->currentText(), jbset_frm->cursorPictureBox->currentText(),
                               enabled.join(' ')}),
                  shown);
     }
@@ -240,11 +240,11 @@ private slots:
     {
         writeSettings("; mine\n[leixing]\nlx=ty\n");
         jbset_frm->show();
-        jbset_frm->gb_rbtn->click();
-        QVERIFY(!jbset_frm->bc_Edit->isEnabled());
-        QVERIFY(jbset_frm->th_cmbox->isEnabled());
-        jbset_frm->bc_Edit->setText(QStringLiteral("99"));
-        jbset_frm->close_pbtnClick();
+        jbset_frm->cursorTypeButton->click();
+        QVERIFY(!jbset_frm->penWidthEdit->isEnabled());
+        QVERIFY(jbset_frm->cursorPictureBox->isEnabled());
+        jbset_frm->penWidthEdit->setText(QStringLiteral("99"));
+        jbset_frm->saveAndClose();
         QCOMPARE(QString::fromUtf8(savedSettings()),
                  QStringLiteral("; mine\n[leixing]\nlx=gb\n\n[tuya]\nbs=clRed\nbc=99\nmr=竹子\n\n[guangbiao]\nmr=大箭头\n"));
         QVERIFY(!jbset_frm->isVisible());
@@ -255,10 +255,10 @@ private slots:
     {
         writeSettings("[leixing]\nlx=gb\n");
         jbset_frm->show();
-        jbset_frm->ty_rbtn->click();
-        jbset_frm->bc_Edit->setText(QStringLiteral("12a"));
+        jbset_frm->doodleTypeButton->click();
+        jbset_frm->penWidthEdit->setText(QStringLiteral("12a"));
         MessageBoxCatcher boxes;
-        jbset_frm->close_pbtnClick();
+        jbset_frm->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().contains(QStringLiteral("12a")));
         QCOMPARE(savedSettings(), QByteArray("[leixing]\nlx=gb\n"));
@@ -273,7 +273,7 @@ private slots:
         const auto back = qScopeGuard([&] { QDir(m_set->dir.path()).rename(QStringLiteral("data.away"), QStringLiteral("data")); });
         jbset_frm->show();
         MessageBoxCatcher boxes;
-        jbset_frm->close_pbtnClick();
+        jbset_frm->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(DataFolder::pointerSettings()), qPrintable(boxes.texts.first()));
         QVERIFY(jbset_frm->isVisible());
@@ -283,11 +283,11 @@ private slots:
     void savingDoodleTypeWhileTheCursorPointerIsUpStartsDoodle()
     {
         writeSettings("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
-        Main_Frm->jb_sbtnClick();
+        Main_Frm->startDefaultPointer();
         QVERIFY(jbgb);
-        Main_Frm->JB_setClick();
-        jbset_frm->ty_rbtn->click();
-        jbset_frm->close_pbtnClick();
+        Main_Frm->openPointerSettings();
+        jbset_frm->doodleTypeButton->click();
+        jbset_frm->saveAndClose();
         QVERIFY(!jbgb);
         QVERIFY(isjb);
         QCOMPARE(jb, QStringLiteral("JB_sz"));
@@ -310,9 +310,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, delta);
         QFETCH(QString, after);
-        jbset_frm->bc_Edit->setText(typed);
-        jbset_frm->UpDown1->step(delta);
-        QCOMPARE(jbset_frm->bc_Edit->text(), after);
+        jbset_frm->penWidthEdit->setText(typed);
+        jbset_frm->penWidthArrows->step(delta);
+        QCOMPARE(jbset_frm->penWidthEdit->text(), after);
     }
 };
 

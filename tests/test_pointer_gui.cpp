@@ -1,15 +1,15 @@
 #include "testsupport.h"
 
 #include "app/datafolder.h"
-#include "app/main_frm.h"
+#include "app/launcherwindow.h"
 #include "app/services.h"
 #include "app/shared.h"
 #include "app/sound.h"
 #include "app/speech.h"
 #include "app/windowset.h"
 #include "platform/platform.h"
-#include "pointer/jb_frm.h"
-#include "pointer/jbset_frm.h"
+#include "pointer/pointerwindow.h"
+#include "pointer/pointersettingsdialog.h"
 #include "pointer/pointersettings.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ private slots:
         // The hot spot: the big arrow with its top left corner on the mouse.
         const QPoint mouse = target.mapToGlobal(QPoint(30, 30));
         moveMouse(mouse);
-        Main_Frm->jb_sbtnClick();
+        Main_Frm->startDefaultPointer();
         QVERIFY(JB_Frm->isVisible());
         QTRY_COMPARE(JB_Frm->pos(), mouse);
         QTest::qWait(300);
@@ -105,11 +105,11 @@ private slots:
         // picture covers the button (the mouse outran the pointer).
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        JB_Frm->Timer1.stop();
+        JB_Frm->followTimer.stop();
         moveMouse(mouse + QPoint(40, 40));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 2);
-        JB_Frm->Timer1.start();
+        JB_Frm->followTimer.start();
         QTRY_COMPARE(JB_Frm->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.
@@ -119,7 +119,7 @@ private slots:
         // The settings dialog takes ownership: the picture lies over it.
         const QPoint overDialog(1000, 400);
         moveMouse(overDialog);
-        Main_Frm->JB_setClick();
+        Main_Frm->openPointerSettings();
         QVERIFY(QTest::qWaitForWindowExposed(jbset_frm));
         QTest::qWait(500);
         const QRect dialog(jbset_frm->pos(), jbset_frm->size());
@@ -136,12 +136,12 @@ private slots:
         QVERIFY2(pictureShare(screen, arrow, dialog.topLeft() + QPoint(30, 60), QRegion(dialog)) > 0.95,
                  "the pointer fell under the clicked dialog");
 
-        jbset_frm->close_pbtnClick();
+        jbset_frm->saveAndClose();
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(JB_Frm->isVisible()); // cursor pointer stays up
 
         // Second hot spot click: gone.
-        Main_Frm->jb_sbtnClick();
+        Main_Frm->startDefaultPointer();
         QVERIFY(!JB_Frm->isVisible());
         QVERIFY(boxes.texts.isEmpty());
         DataFolder::setBaseDirForTests(QString());

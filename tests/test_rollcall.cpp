@@ -6,8 +6,8 @@
 #include "app/shared.h"
 #include "platform/x11platform.h"
 #include "rollcall/announcer.h"
-#include "rollcall/glset_frm.h"
-#include "rollcall/gulimodel.h"
+#include "rollcall/phrasesettingswindow.h"
+#include "rollcall/phrasemodel.h"
 #include "rollcall/rollcall.h"
 
 #include <QComboBox>
@@ -180,11 +180,11 @@ private slots:
         PlatformForTest platform;
         const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
         const AnnouncementPlan name = announcementPlan(Announcement::ChosenName, screenSize());
-        DispOnDesk(QStringLiteral("2"), kAnnouncementFace, digit.at.x(), digit.at.y(), digit.pointSize);
-        DispOnDesk(QStringLiteral("王小明"), kAnnouncementFace, name.at.x(), name.at.y(), name.pointSize);
+        writeOnDesktop(QStringLiteral("2"), kAnnouncementFace, digit.at.x(), digit.at.y(), digit.pointSize);
+        writeOnDesktop(QStringLiteral("王小明"), kAnnouncementFace, name.at.x(), name.at.y(), name.pointSize);
         QCOMPARE(RollCallFixture::shownTexts().size(), 2);
         // A digit's pre-clear starts at the digit: the name's part left of it stays.
-        ClearDesk(digit.preClear.left(), digit.preClear.top(), digit.preClear.right() + 1, digit.preClear.bottom() + 1);
+        clearDesktopArea(digit.preClear.left(), digit.preClear.top(), digit.preClear.right() + 1, digit.preClear.bottom() + 1);
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{QStringLiteral("王小明")});
         AnnounceWindow *rest = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!rest->mask().isEmpty());
         QVERIFY(!rest->mask().translated(rest->pos()).intersects(digit.preClear));
         // The name's post-clear takes the rest away, also what reaches left of the name's place.
-        ClearDesk(name.postClear.left(), name.postClear.top(), name.postClear.right() + 1, name.postClear.bottom() + 1);
+        clearDesktopArea(name.postClear.left(), name.postClear.top(), name.postClear.right() + 1, name.postClear.bottom() + 1);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
     }
 
@@ -202,14 +202,14 @@ private slots:
     {
         PlatformForTest platform;
         for (const QString &name : kAwkwardNames) {
-            DispOnDesk(name, kAnnouncementFace, 10, 40, 160);
+            writeOnDesktop(name, kAnnouncementFace, 10, 40, 160);
             QCOMPARE(RollCallFixture::shownTexts(), QStringList{name});
             // Plain text: the path has the outlines of every character, tags included.
             const QPainterPath path = announcementPath(name, announcementFont(kAnnouncementFace, 160));
             QVERIFY(path.boundingRect().width() > name.size() * 30);
             // Cleared from the name's own place: nothing stays, not even an
             // outline pixel left of that place.
-            ClearDesk(10, 40, 2210, 840);
+            clearDesktopArea(10, 40, 2210, 840);
             QVERIFY(RollCallFixture::shownTexts().isEmpty());
         }
     }
@@ -242,28 +242,28 @@ private slots:
             rows << QVariantList{name};
         QVERIFY(program.fill("name", rows));
 
-        Main_Frm->PM_dm1Click();
+        Main_Frm->startRandomRollCall();
         QCOMPARE(m, 3);
-        QVERIFY(Main_Frm->Timer1.isActive() && Main_Frm->Timer2.isActive());
-        QCOMPARE(Main_Frm->Timer1.interval(), 500);
-        QCOMPARE(Main_Frm->Timer2.interval(), 600);
+        QVERIFY(Main_Frm->countTimer.isActive() && Main_Frm->nameTimer.isActive());
+        QCOMPARE(Main_Frm->countTimer.interval(), 500);
+        QCOMPARE(Main_Frm->nameTimer.interval(), 600);
         // From here on the test plays the ticks itself, in the timers' order.
-        Main_Frm->Timer1.stop();
-        Main_Frm->Timer2.stop();
+        Main_Frm->countTimer.stop();
+        Main_Frm->nameTimer.stop();
 
         QStringList digits;
         for (int tick = 0; tick < 4; ++tick) {
-            Main_Frm->Timer1Timer();
+            Main_Frm->countTick();
             digits << RollCallFixture::shownTexts();
             if (m >= 0) {
-                Main_Frm->Timer2Timer(); // the count is not over: nothing
+                Main_Frm->nameTick(); // the count is not over: nothing
                 QCOMPARE(RollCallFixture::shownTexts().size(), 1);
             }
         }
         QCOMPARE(digits, (QStringList{"3", "2", "1", "0"}));
         QCOMPARE(m, -1);
         QVERIFY(Main_Frm->isVisible());
-        Main_Frm->Timer1Timer(); // after "0" the count tick does nothing
+        Main_Frm->countTick(); // after "0" the count tick does nothing
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QVERIFY(program.voice.spoken.isEmpty());
 
@@ -273,23 +273,23 @@ private slots:
         int ticksDuring = 0;
         QTimer::singleShot(1000, [&] {
             during = RollCallFixture::shownTexts();
-            Main_Frm->Timer2Timer();
-            Main_Frm->Timer1Timer();
+            Main_Frm->nameTick();
+            Main_Frm->countTick();
             ++ticksDuring;
         });
-        Main_Frm->Timer1.start();
-        Main_Frm->Timer2.start();
+        Main_Frm->countTimer.start();
+        Main_Frm->nameTimer.start();
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->Timer2Timer();
+        Main_Frm->nameTick();
         QVERIFY(clock.elapsed() >= 3000);
         QCOMPARE(ticksDuring, 1);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(names.contains(program.voice.spoken.first()));
         QCOMPARE(during, program.voice.spoken);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
-        QVERIFY(!Main_Frm->Timer1.isActive());
-        QVERIFY(!Main_Frm->Timer2.isActive());
+        QVERIFY(!Main_Frm->countTimer.isActive());
+        QVERIFY(!Main_Frm->nameTimer.isActive());
         QCOMPARE(m, -1);
         QCOMPARE(program.column("select 姓名 from name"), names);
         QVERIFY(program.boxes.texts.isEmpty());
@@ -300,15 +300,15 @@ private slots:
         PlatformForTest platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {}));
-        Main_Frm->PM_dm1Click();
-        Main_Frm->Timer1.stop();
-        Main_Frm->Timer2.stop();
+        Main_Frm->startRandomRollCall();
+        Main_Frm->countTimer.stop();
+        Main_Frm->nameTimer.stop();
         for (int tick = 0; tick < 4; ++tick)
-            Main_Frm->Timer1Timer();
+            Main_Frm->countTick();
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->Timer2Timer();
+        Main_Frm->nameTick();
         // Nothing drawn or spoken, but the "0" is cleared and the three seconds pass.
         QVERIFY(clock.elapsed() >= 3000);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
@@ -318,10 +318,10 @@ private slots:
         // A name list that cannot be read: the error, and no count.
         QSqlQuery(program.db.database()).exec(QStringLiteral("alter table name rename to gone"));
         m = -1;
-        Main_Frm->PM_dm1Click();
+        Main_Frm->startRandomRollCall();
         QTRY_COMPARE(program.boxes.texts.size(), 1);
         QCOMPARE(m, 3);
-        QVERIFY(!Main_Frm->Timer1.isActive() && !Main_Frm->Timer2.isActive());
+        QVERIFY(!Main_Frm->countTimer.isActive() && !Main_Frm->nameTimer.isActive());
     }
 
     void nameTickPicksFromTheNamesAfterAMenuRebuild()
@@ -331,12 +331,12 @@ private slots:
         PlatformForTest platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
-        Main_Frm->PM_dm1Click();
-        Main_Frm->Timer1.stop();
-        Main_Frm->Timer2.stop();
+        Main_Frm->startRandomRollCall();
+        Main_Frm->countTimer.stop();
+        Main_Frm->nameTimer.stop();
         Main_Frm->rebuildSubmenus();
         m = -1;
-        Main_Frm->Timer2Timer();
+        Main_Frm->nameTick();
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("王小明")});
     }
 
@@ -347,12 +347,12 @@ private slots:
         m = 2;
         QStringList during;
         QTimer::singleShot(500, [&] { during = RollCallFixture::shownTexts(); });
-        Main_Frm->MyClick1(item("xm1", kAwkwardNames.at(4)));
+        Main_Frm->callChosenName(item("xm1", kAwkwardNames.at(4)));
         QCOMPARE(during, QStringList{kAwkwardNames.at(4)});
         QCOMPARE(program.voice.spoken, QStringList{kAwkwardNames.at(4)});
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         QCOMPARE(m, 2);
-        QVERIFY(!Main_Frm->Timer1.isActive());
+        QVERIFY(!Main_Frm->countTimer.isActive());
     }
 
     void phraseTakesTheFirstRowBeginningWithIt()
@@ -365,20 +365,20 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->MyClick(item("gl2", QStringLiteral("加油")));
+        Main_Frm->choosePhrase(item("gl2", QStringLiteral("加油")));
         QCOMPARE(program.sound.played, QStringList{DataFolder::soundFolder() + QStringLiteral("/鼓声.wav")});
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("加油")});
         QVERIFY(clock.elapsed() >= 300 + 2000);
 
         // A sound name that leads out of the sound folder plays nothing.
         program.sound.played.clear();
-        Main_Frm->MyClick(item("gl3", QStringLiteral("不错")));
+        Main_Frm->choosePhrase(item("gl3", QStringLiteral("不错")));
         QVERIFY(program.sound.played.isEmpty());
         QCOMPARE(program.voice.spoken.last(), QStringLiteral("不错"));
 
         // "编辑鼓励" opens the settings instead of the launcher.
         Main_Frm->show();
-        Main_Frm->MyClick(item("glseft", QStringLiteral("编辑鼓励")));
+        Main_Frm->choosePhrase(item("glseft", QStringLiteral("编辑鼓励")));
         QVERIFY(glset_Frm->isVisible());
         QVERIFY(!Main_Frm->isVisible());
         glset_Frm->close();
@@ -394,15 +394,15 @@ private slots:
                                       {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
         glset_Frm->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
-        QCOMPARE(glset_Frm->ADOTable1->rowCount(), 2);
-        QVERIFY(glset_Frm->DBGrid1->isColumnHidden(GuliModel::Id));
-        QCOMPARE(glset_Frm->DBGrid1->columnWidth(GuliModel::Phrase), 136);
-        QVERIFY(!(glset_Frm->ADOTable1->flags(glset_Frm->ADOTable1->index(0, GuliModel::Audition)) & Qt::ItemIsEditable));
+        QCOMPARE(glset_Frm->phrases->rowCount(), 2);
+        QVERIFY(glset_Frm->grid->isColumnHidden(PhraseModel::Id));
+        QCOMPARE(glset_Frm->grid->columnWidth(PhraseModel::Phrase), 136);
+        QVERIFY(!(glset_Frm->phrases->flags(glset_Frm->phrases->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
 
         // "增加" writes a placeholder row at once; it is gone at the next show.
-        glset_Frm->BitBtn1Click();
+        glset_Frm->addPhrase();
         QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 || '|' || 试听 from guli").last(), QStringLiteral("请输入鼓励词|无|试听"));
-        QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(glset_Frm->grid->currentIndex().row(), 2);
         QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(glset_Frm));
         glset_Frm->close();
         glset_Frm->show();
@@ -410,9 +410,9 @@ private slots:
 
         // A phrase still in its editor when the window closes is kept, and
         // the launcher offers it at once.
-        glset_Frm->BitBtn1Click();
-        glset_Frm->DBGrid1CellClick(glset_Frm->ADOTable1->index(2, GuliModel::Phrase));
-        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        glset_Frm->addPhrase();
+        glset_Frm->cellClicked(glset_Frm->phrases->index(2, PhraseModel::Phrase));
+        auto *editor = glset_Frm->grid->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
         glset_Frm->close();
@@ -432,49 +432,49 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         glset_Frm->show();
-        GuliModel *table = glset_Frm->ADOTable1;
-        glset_Frm->DBGrid1->setCurrentIndex(table->index(1, GuliModel::Phrase));
-        table->setData(table->index(1, GuliModel::Phrase), QString());
-        glset_Frm->BitBtn2Click();
+        PhraseModel *table = glset_Frm->phrases;
+        glset_Frm->grid->setCurrentIndex(table->index(1, PhraseModel::Phrase));
+        table->setData(table->index(1, PhraseModel::Phrase), QString());
+        glset_Frm->savePhrases();
         QTRY_COMPARE(program.boxes.texts, QStringList{QStringLiteral("鼓励词不能为空,请检查")});
-        QVERIFY(table->isDirty(table->index(1, GuliModel::Phrase)));
-        QCOMPARE(table->index(1, GuliModel::Phrase).data().toString(), QString());
-        QCOMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
+        QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
+        QCOMPARE(table->index(1, PhraseModel::Phrase).data().toString(), QString());
+        QCOMPARE(glset_Frm->grid->currentIndex().row(), 1);
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // The same through the grid's own editor, still open when "保存" is clicked.
         table->revertAll();
-        glset_Frm->DBGrid1CellClick(table->index(1, GuliModel::Phrase));
-        auto *editor = glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>();
+        glset_Frm->cellClicked(table->index(1, PhraseModel::Phrase));
+        auto *editor = glset_Frm->grid->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         QCOMPARE(editor->currentText(), QStringLiteral("不错"));
         editor->setEditText(QString());
-        glset_Frm->BitBtn2Click();
+        glset_Frm->savePhrases();
         QTRY_COMPARE(program.boxes.texts.size(), 2);
-        QVERIFY(table->isDirty(table->index(1, GuliModel::Phrase)));
+        QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // Moving to another row writes the row left; refused, the grid stays on it.
-        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QTRY_COMPARE(program.boxes.texts.size(), 3);
-        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex().row(), 1);
-        table->setData(table->index(1, GuliModel::Phrase), QStringLiteral("继续努力"));
-        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Sound));
+        QTRY_COMPARE(glset_Frm->grid->currentIndex().row(), 1);
+        table->setData(table->index(1, PhraseModel::Phrase), QStringLiteral("继续努力"));
+        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
-        QTRY_COMPARE(glset_Frm->DBGrid1->currentIndex(), table->index(0, GuliModel::Sound));
+        QTRY_COMPARE(glset_Frm->grid->currentIndex(), table->index(0, PhraseModel::Sound));
 
         // Written right, the same row is saved exactly as typed.
-        table->setData(table->index(1, GuliModel::Phrase), kAwkwardNames.at(2));
-        glset_Frm->BitBtn2Click();
+        table->setData(table->index(1, PhraseModel::Phrase), kAwkwardNames.at(2));
+        glset_Frm->savePhrases();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", kAwkwardNames.at(2)}));
         QCOMPARE(program.boxes.texts.size(), 3);
 
         // "删除" takes the current row at once.
-        glset_Frm->DBGrid1->setCurrentIndex(table->index(0, GuliModel::Phrase));
-        glset_Frm->BitBtn3Click();
+        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Phrase));
+        glset_Frm->deletePhrase();
         QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
-        glset_Frm->BitBtn3Click();
-        glset_Frm->BitBtn3Click(); // nothing left to delete: a message, no harm
+        glset_Frm->deletePhrase();
+        glset_Frm->deletePhrase(); // nothing left to delete: a message, no harm
         QTRY_COMPARE(program.boxes.texts.size(), 4);
         glset_Frm->close();
     }
@@ -486,20 +486,20 @@ private slots:
         writeSound(QStringLiteral("掌声.wav"), 100);
         QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));
         glset_Frm->show();
-        GuliModel *table = glset_Frm->ADOTable1;
-        glset_Frm->DBGrid1CellClick(table->index(0, GuliModel::Audition));
+        PhraseModel *table = glset_Frm->phrases;
+        glset_Frm->cellClicked(table->index(0, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 1);
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("真了不起")});
-        QCOMPARE(glset_Frm->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(glset_Frm->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         // A phrase of blanks plays its sound only.
-        glset_Frm->DBGrid1CellClick(table->index(1, GuliModel::Audition));
+        glset_Frm->cellClicked(table->index(1, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 2);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         // A click on a phrase opens its editor at once.
-        glset_Frm->DBGrid1CellClick(table->index(0, GuliModel::Phrase));
-        QVERIFY(glset_Frm->DBGrid1->editTriggers() != QAbstractItemView::NoEditTriggers);
-        QVERIFY(glset_Frm->DBGrid1->viewport()->findChild<QComboBox *>());
+        glset_Frm->cellClicked(table->index(0, PhraseModel::Phrase));
+        QVERIFY(glset_Frm->grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(glset_Frm->grid->viewport()->findChild<QComboBox *>());
         glset_Frm->close();
     }
 };

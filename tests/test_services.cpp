@@ -152,11 +152,11 @@ private slots:
         QTemporaryDir dir;
         write(dir.filePath("a.wav"), wav(250));
         WavPlayer player;
-        QVERIFY(player.Open(dir.filePath("a.wav")));
-        QCOMPARE(player.Length(), 250);
-        player.Play(); // must not crash with or without an output device
-        QVERIFY(!player.Open(dir.filePath("none.wav")));
-        QCOMPARE(player.Length(), 0);
+        QVERIFY(player.open(dir.filePath("a.wav")));
+        QCOMPARE(player.length(), 250);
+        player.play(); // must not crash with or without an output device
+        QVERIFY(!player.open(dir.filePath("none.wav")));
+        QCOMPARE(player.length(), 0);
     }
 
     void chineseVoiceNames_data()

@@ -21,7 +21,7 @@ private slots:
         clock.start();
         voice.checkChineseVoice();
         voice.chooseChineseVoice();
-        voice.Speak(QStringLiteral("王小明，请回答。"));
+        voice.speak(QStringLiteral("王小明，请回答。"));
         QVERIFY2(clock.elapsed() < 100, "asking to speak must return at once");
 
         QVERIFY(checked.wait(15000) || checked.size() == 1);
@@ -30,9 +30,9 @@ private slots:
 
         // A new text cuts off the one still being spoken, and ends too.
         ended.clear();
-        voice.Speak(QStringLiteral("请大家安静，现在开始上课，今天我们学习新的课文。"));
+        voice.speak(QStringLiteral("请大家安静，现在开始上课，今天我们学习新的课文。"));
         QTest::qWait(200);
-        voice.Speak(QStringLiteral("加油"));
+        voice.speak(QStringLiteral("加油"));
         QTRY_VERIFY_WITH_TIMEOUT(ended.size() >= 1, 15000);
     }
 };

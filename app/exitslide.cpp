@@ -1,0 +1,99 @@
+#include "exitslide.h"
+
+#include "myfunction.h"
+#include "services.h"
+
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QShowEvent>
+
+std::optional<int> exitSlideStep(int left, int width)
+{
+    if (left + width <= 0)
+        return std::nullopt;
+    return left - 2;
+}
+
+ExitSlide::ExitSlide(Services &services)
+    : AlphaWindow(nullptr, Qt::Tool)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("quit_Frm"));
+    // Unlike the other floating windows this one need not stay on top.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    slideTimer.setInterval(10);
+    slideTimer.setTimerType(Qt::PreciseTimer);
+    connect(&slideTimer, &QTimer::timeout, this, &ExitSlide::slideStep);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ExitSlide::nextFrame);
+    connect(this, &ExitSlide::finished, qApp, &QApplication::quit);
+}
+
+void ExitSlide::loadAnimation()
+{
+    QImageReader reader(QStringLiteral(":/quit/quit.gif"));
+    QImage frame;
+    while (reader.read(&frame)) {
+        m_frames << frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_delays << qMax(20, reader.nextImageDelay());
+    }
+    if (m_frames.isEmpty()) {
+        QImage blank(200, 200, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        m_frames << blank;
+        m_delays << 1000;
+    }
+}
+
+void ExitSlide::showEvent(QShowEvent *event)
+{
+    if (m_frames.isEmpty()) {
+        loadAnimation();
+        showAlphaPicture(this, m_frames.first());
+    }
+    AlphaWindow::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void ExitSlide::onShown()
+{
+    const QSize screen = screenSize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    m_frame = 0;
+    showAlphaPicture(this, m_frames.first());
+    m_frameTimer.start(m_delays.first());
+    m_services.platform.keepAbove(this, nullptr);
+    m_steps = 0;
+    m_slideClock.start();
+    slideTimer.start();
+}
+
+void ExitSlide::nextFrame()
+{
+    m_frame = (m_frame + 1) % m_frames.size();
+    showAlphaPicture(this, m_frames.at(m_frame));
+    m_frameTimer.start(m_delays.at(m_frame));
+}
+
+void ExitSlide::slideStep()
+{
+    // A tick that comes late makes up for the steps it missed, so the slide
+    // keeps its 200 pixels a second on a busy machine.
+    const qint64 due = m_slideClock.isValid() ? qMax<qint64>(1, m_slideClock.elapsed() / 10 - m_steps) : 1;
+    int left = x();
+    for (qint64 i = 0; i < due; ++i) {
+        const std::optional<int> next = exitSlideStep(left, width());
+        if (!next) {
+            slideTimer.stop();
+            m_frameTimer.stop();
+            emit finished();
+            return;
+        }
+        left = *next;
+        ++m_steps;
+    }
+    move(left, y());
+}

@@ -1,0 +1,255 @@
+#include "countdownpresetswindow.h"
+
+#include "countdowntime.h"
+#include "presetdataset.h"
+
+#include "app/launcherwindow.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/windowset.h"
+#include "platform/platform.h"
+#include "pointer/pointerwindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+// Cell editors pass their keys through the window's key filter too, so that
+// the grid takes the same characters whether a cell is open or not.
+class FilteredDelegate : public QStyledItemDelegate
+{
+public:
+    FilteredDelegate(QObject *filter, QObject *parent) : QStyledItemDelegate(parent), m_filter(filter) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->installEventFilter(m_filter);
+            // An input method would hand over text without key presses.
+            editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+        }
+        return editor;
+    }
+
+private:
+    QObject *m_filter;
+};
+
+QPushButton *glyphButton(QWidget *parent, const char *name, const char *caption, const QRect &geometry,
+                         const char *glyph, int glyphSize)
+{
+    auto *button = new QPushButton(QIcon(QString::fromLatin1(glyph)), QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setIconSize(QSize(glyphSize, glyphSize));
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(16);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("djset_Frm"));
+    setWindowTitle(QStringLiteral("倒计时自定义"));
+    resize(186, 224);
+
+    presets = new PresetDataSet(services.db, this);
+    presets->setObjectName(QStringLiteral("myadoquery"));
+
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setGeometry(8, 8, 169, 169);
+    grid->setModel(presets);
+    grid->setItemDelegate(new FilteredDelegate(this, grid));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->setColumnWidth(0, 65);
+    grid->setColumnWidth(1, 65);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->verticalHeader()->setMinimumWidth(14);
+    grid->installEventFilter(this);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &now) { gridRowChosen(now.row()); });
+    connect(presets, &PresetDataSet::currentMoved, this, &CountdownPresetsWindow::followCurrentRow);
+
+    addButton = glyphButton(this, "AddBtn", "增加", {8, 183, 77, 34}, ":/buttons/note_add.png", 32);
+    saveButton = glyphButton(this, "SaveBtn", "保存", {102, 185, 72, 34}, ":/buttons/disk.png", 22);
+    connect(addButton, &QPushButton::clicked, this, &CountdownPresetsWindow::addPreset);
+    connect(saveButton, &QPushButton::clicked, this, &CountdownPresetsWindow::savePreset);
+}
+
+void CountdownPresetsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void CountdownPresetsWindow::onShown()
+{
+    if (!m_placed) {
+        const QSize screen = screenSize();
+        move((screen.width() - frameGeometry().width()) / 2, (screen.height() - frameGeometry().height()) / 2);
+        m_placed = true;
+    }
+    try {
+        presets->open(QStringLiteral("select 分,秒 from daoji"));
+    } catch (const DbError &error) {
+        showError(this, error.message());
+        return;
+    }
+    if (Main_Frm)
+        Main_Frm->hide();
+    m_services.platform.keepAbove(JB_Frm, this);
+    followCurrentRow(presets->current());
+}
+
+void CountdownPresetsWindow::closeEvent(QCloseEvent *event)
+{
+    onClosed();
+    QWidget::closeEvent(event);
+}
+
+void CountdownPresetsWindow::onClosed()
+{
+    // Leaving the cell hands an open editor's text to the row before the
+    // rows are dropped, so that nothing is written into them later.
+    grid->setCurrentIndex({});
+    presets->close();
+    if (Main_Frm)
+        Main_Frm->show();
+}
+
+void CountdownPresetsWindow::addPreset()
+{
+    try {
+        presets->edit();
+        presets->appendRecord(0, 0);
+    } catch (const DbError &) {
+        showMessage(this, QStringLiteral("不能大于59分钟"));
+    }
+    // Back to the grid, so that the new row can be typed into at once.
+    grid->setFocus();
+}
+
+void CountdownPresetsWindow::savePreset()
+{
+    try {
+        presets->edit();
+        presets->post();
+    } catch (const DbError &) {
+        showMessage(this, QStringLiteral("不能大于59分钟,且不能为空"));
+        grid->setFocus();
+    }
+}
+
+void CountdownPresetsWindow::filterGridKey(QChar &Key)
+{
+    if (presetKeyAccepted(Key))
+        return;
+    Key = QChar();
+    m_services.platform.beep();
+}
+
+bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == grid && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+        confirmDelete();
+        return true;
+    }
+    // Keys that type no character (arrows, Tab, Escape, shortcuts) keep their
+    // usual meaning in the grid.
+    const QString text = key->text();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool backspace = key->key() == Qt::Key_Backspace;
+    if (!enter && !backspace && (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier)))
+        return QWidget::eventFilter(watched, event);
+    QChar typed = enter ? QChar(13) : backspace ? QChar(8) : text.at(0);
+    filterGridKey(typed);
+    if (typed.isNull())
+        return true;
+    if (enter) {
+        // After the open cell has handed its text to the row.
+        QMetaObject::invokeMethod(this, &CountdownPresetsWindow::enterPressed, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CountdownPresetsWindow::enterPressed()
+{
+    if (!presets->isActive())
+        return;
+    try {
+        presets->next();
+    } catch (const DbError &error) {
+        reportRefusedRow(error);
+    }
+    followCurrentRow(presets->current());
+}
+
+void CountdownPresetsWindow::gridRowChosen(int row)
+{
+    if (row < 0 || row == presets->current())
+        return;
+    try {
+        presets->setCurrent(row);
+    } catch (const DbError &error) {
+        // The refused row stays current, as it was typed.
+        QMetaObject::invokeMethod(this, [this] { followCurrentRow(presets->current()); }, Qt::QueuedConnection);
+        reportRefusedRow(error);
+    }
+}
+
+void CountdownPresetsWindow::reportRefusedRow(const DbError &error)
+{
+    showError(this, QStringLiteral("这一行没有保存：分钟不能大于59，分和秒都不能为空，且必须是整数。\n\n%1").arg(error.message()));
+}
+
+void CountdownPresetsWindow::followCurrentRow(int row)
+{
+    if (presets->rowCount() == 0 || grid->currentIndex().row() == row)
+        return;
+    const int column = qMax(0, grid->currentIndex().column());
+    grid->setCurrentIndex(presets->index(row, column));
+}
+
+void CountdownPresetsWindow::confirmDelete()
+{
+    if (presets->rowCount() == 0)
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("课堂助手"), QStringLiteral("删除这条记录吗？"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    if (box.exec() != QMessageBox::Ok)
+        return;
+    try {
+        presets->deleteCurrent();
+    } catch (const DbError &error) {
+        showError(this, error.message());
+    }
+}

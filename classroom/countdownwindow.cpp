@@ -1,0 +1,205 @@
+#include "countdownwindow.h"
+
+#include "countdowntime.h"
+
+#include "app/datafolder.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/windowset.h"
+#include "components/pictureshape.h"
+#include "platform/platform.h"
+#include "pointer/pointerwindow.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+namespace {
+
+// The stored name of the alarm; the sound folder is searched without regard
+// to case.
+const QString kAlarmSound = QStringLiteral("风铃");
+
+} // namespace
+
+CountdownWindow::CountdownWindow(Services &services)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("dj_Frm"));
+    setWindowTitle(QStringLiteral("倒计时"));
+    // The clock comes up over a running presentation without taking the
+    // keyboard away from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(339, 206);
+
+    const QPixmap leafPicture(QStringLiteral(":/countdown/leaf.png"));
+    leaf = new QLabel(this);
+    leaf->setObjectName(QStringLiteral("Image1"));
+    leaf->setPixmap(leafPicture);
+    leaf->setGeometry(QRect(QPoint(0, 0), leafPicture.size()));
+    leaf->installEventFilter(this);
+
+    timeLabel = new QLabel(QStringLiteral("00:00"), this);
+    timeLabel->setObjectName(QStringLiteral("Label1"));
+    timeLabel->setTextFormat(Qt::PlainText);
+    QFont font;
+    font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(60);
+    font.setBold(true);
+    timeLabel->setFont(font);
+    QPalette palette = timeLabel->palette();
+    palette.setColor(QPalette::WindowText, Qt::yellow);
+    timeLabel->setPalette(palette);
+    timeLabel->move(60, 32);
+    timeLabel->adjustSize();
+    timeLabel->installEventFilter(this);
+
+    shape = new PictureShape(this);
+    shape->setObjectName(QStringLiteral("AnyShape1"));
+    shape->setImage(leafPicture.toImage());
+    // Cut before the first showing too, so that the black never flashes up.
+    shape->apply();
+
+    tickTimer.setInterval(1000);
+    dropTimer.setInterval(10);
+    dropTimer.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer, &QTimer::timeout, this, &CountdownWindow::tick);
+    connect(&dropTimer, &QTimer::timeout, this, &CountdownWindow::dropStep);
+}
+
+void CountdownWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void CountdownWindow::onShown()
+{
+    m_dropTop = 50;
+    m_settleUntil = QDateTime::currentMSecsSinceEpoch() + 500;
+    place(QPoint(screenSize().width() - 300, m_dropTop));
+    dropTimer.stop();
+    tickTimer.stop();
+    // The launcher checks the caption before it shows the clock; a caption
+    // that got here all the same starts nothing.
+    const std::optional<int> seconds = countdownSeconds(tCount);
+    if (!seconds)
+        return;
+    secondsLeft = *seconds;
+    tickTimer.start();
+    m_services.platform.keepAbove(this, nullptr);
+    m_services.platform.keepAbove(JB_Frm, this);
+}
+
+void CountdownWindow::place(QPoint at)
+{
+    m_placedAt = at;
+    move(at);
+}
+
+void CountdownWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Some window managers now and then put a newly mapped frameless window
+    // at a place of their own choosing; the clock goes back where it belongs.
+    if (pos() != m_placedAt && QDateTime::currentMSecsSinceEpoch() < m_settleUntil && isVisible())
+        move(m_placedAt);
+}
+
+void CountdownWindow::closeEvent(QCloseEvent *event)
+{
+    onClosed();
+    QWidget::closeEvent(event);
+}
+
+void CountdownWindow::onClosed()
+{
+    tickTimer.stop();
+    dropTimer.stop();
+}
+
+void CountdownWindow::tick()
+{
+    --secondsLeft;
+    timeLabel->setText(countdownText(secondsLeft));
+    timeLabel->adjustSize();
+    // A total below one second (only a hand-made caption has one) falls at
+    // once instead of counting on below zero for ever.
+    if (secondsLeft <= 0) {
+        m_dropTop = y();
+        dropTimer.start();
+        tickTimer.stop();
+    }
+}
+
+void CountdownWindow::dropStep()
+{
+    if (const std::optional<int> next = nextDropTop(m_dropTop, screenSize().height())) {
+        m_dropTop = *next;
+        place(QPoint(x(), m_dropTop));
+        return;
+    }
+    // The clock closes before the chime rather than after it: timers keep
+    // running while the chime plays, and a window manager may hold a strip
+    // of the leaf at the bottom edge. A missing or broken sound file is
+    // skipped; the clock is closed all the same.
+    close();
+    const QString alarm = DataFolder::soundFile(kAlarmSound);
+    if (!alarm.isEmpty())
+        playAndWait(m_services.sound, alarm);
+}
+
+void CountdownWindow::leafDoubleClicked()
+{
+    close();
+}
+
+void CountdownWindow::leafPressed(Qt::MouseButton button, QPoint at)
+{
+    if (button == Qt::RightButton)
+        close();
+    m_pressX = at.x();
+    m_pressY = at.y();
+}
+
+void CountdownWindow::leafMoved(Qt::MouseButtons buttons, QPoint at)
+{
+    if (!m_services.platform.leftButtonDown() && !(buttons & Qt::LeftButton))
+        return;
+    const QPoint target = snapToEdges(pos() + at - QPoint(m_pressX, m_pressY));
+    m_dropTop = target.y();
+    place(target);
+}
+
+bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != leaf && watched != timeLabel)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        leafDoubleClicked();
+        return true;
+    case QEvent::MouseButtonPress:
+        // The time text takes no press of its own: it neither drags nor closes.
+        if (watched == leaf) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            leafPressed(mouse->button(), mouse->position().toPoint());
+        }
+        return true;
+    case QEvent::MouseMove:
+        if (watched == leaf) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            leafMoved(mouse->buttons(), mouse->position().toPoint());
+        }
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class PictureShape;
+struct Services;
+
+// The countdown clock: a leaf near the top right corner of the screen, cut
+// to the leaf's outline, counting down the chosen preset (tCount) once a
+// second in big yellow figures. At zero the leaf falls off the bottom of the
+// screen, the wind chime rings and the clock closes. A right press or a
+// double click closes it at any time; the leaf can be dragged.
+class CountdownWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CountdownWindow(Services &services);
+
+    QLabel *leaf = nullptr;
+    QLabel *timeLabel = nullptr;
+    PictureShape *shape = nullptr;
+    QTimer tickTimer; // the one-second tick
+    QTimer dropTimer; // the fall, every 10 ms
+
+    // Seconds still to count.
+    int secondsLeft = 0;
+
+    void tick();
+    void dropStep();
+    void leafDoubleClicked();
+    // Positions are inside the leaf picture, which fills the window.
+    void leafPressed(Qt::MouseButton button, QPoint at);
+    void leafMoved(Qt::MouseButtons buttons, QPoint at);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onShown();
+    void onClosed();
+    // Every move of the program's own; anything else moving the window just
+    // after it was shown is undone.
+    void place(QPoint at);
+
+    Services &m_services;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    // Where the falling leaf's top is: kept here rather than read back from
+    // the window, which a window manager may hold at the screen's edge.
+    int m_dropTop = 0;
+    // Where the clock was put at its show, and until when a window manager's
+    // own placement of the newly mapped window is undone.
+    QPoint m_placedAt;
+    qint64 m_settleUntil = 0;
+};

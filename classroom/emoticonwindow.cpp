@@ -1,0 +1,130 @@
+#include "emoticonwindow.h"
+
+#include "glide.h"
+
+#include "app/launcherwindow.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "platform/platform.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QShowEvent>
+
+EmoticonWindow::EmoticonWindow(Services &services)
+    : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("bqshow_Frm"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Until a still picture sizes it, an animated one sits in a window of
+    // this size.
+    setFixedSize(385, 349);
+    glideTimer.setInterval(10);
+    glideTimer.setTimerType(Qt::PreciseTimer);
+    connect(&glideTimer, &QTimer::timeout, this, &EmoticonWindow::glideOneStep);
+    connect(&m_gif, &GifPlayer::frameChanged, this, &EmoticonWindow::showGifFrame);
+}
+
+void EmoticonWindow::assignPicture(const QString &path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_still = QImage();
+    m_gifRegions.clear();
+    if (path.endsWith(QLatin1String(".gif"))) {
+        m_gif.load(path);
+        for (int i = 0; i < m_gif.frameCount(); ++i)
+            m_gifRegions << AlphaWindow::opaqueRegion(m_gif.frame(i));
+    } else {
+        m_gif.clear();
+        m_still = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+}
+
+void EmoticonWindow::showEvent(QShowEvent *event)
+{
+    AlphaWindow::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void EmoticonWindow::onShown()
+{
+    glideDirection = QRandomGenerator::global()->bounded(3);
+    m_animating = isgif && m_gif.frameCount() > 0;
+    if (m_animating) {
+        // The window keeps its size; the picture sits at its top left.
+        m_gif.stop();
+        m_gif.rewind();
+        showGifFrame(0);
+        m_gif.start();
+    } else if (!m_still.isNull()) {
+        showAlphaPicture(this, m_still);
+    }
+    m_services.platform.keepAbove(this, nullptr);
+    glideTimer.start();
+    centreOnWorkArea();
+}
+
+void EmoticonWindow::centreOnWorkArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void EmoticonWindow::showGifFrame(int frame)
+{
+    // Only the picture's own pixels belong to the window, so the desktop
+    // shows (and takes the clicks) everywhere else, with or without a
+    // compositing manager.
+    setMask(m_gifRegions.at(frame) & rect());
+    update();
+}
+
+void EmoticonWindow::paintEvent(QPaintEvent *event)
+{
+    if (!m_animating) {
+        AlphaWindow::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, m_gif.currentFrame());
+}
+
+void EmoticonWindow::hideEvent(QHideEvent *event)
+{
+    AlphaWindow::hideEvent(event);
+    if (!event->spontaneous())
+        m_gif.stop();
+}
+
+void EmoticonWindow::moveEvent(QMoveEvent *event)
+{
+    // No window manager places this window, and undoing a placement during
+    // the first half second would fight the glide.
+    QWidget::moveEvent(event);
+}
+
+bool EmoticonWindow::glideOneStep()
+{
+    const std::optional<QPoint> next = glideStep(glideDirection, QRect(pos(), size()), screenSize().width());
+    if (!next) {
+        close();
+        Main_Frm->show();
+        glideTimer.stop();
+        return false;
+    }
+    // Only the window moves; the picture is not drawn again.
+    move(*next);
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gifplayer.h"
+
+#include "platform/alphawindow.h"
+
+#include <QHash>
+#include <QRegion>
+#include <QTimer>
+
+struct Services;
+
+// The emoticon thrown onto the screen: shown in the middle, in front of
+// everything, it glides off to the left, the right or upwards and then
+// brings the launcher back. A still picture is drawn with its alpha at its
+// own size; an animated one plays at the window's top left corner, and
+// whatever lies outside its pictures shows the desktop.
+class EmoticonWindow : public AlphaWindow
+{
+    Q_OBJECT
+public:
+    explicit EmoticonWindow(Services &services);
+
+    // Takes its own copy of the chosen picture (still or animated by the
+    // shared isgif flag when shown).
+    void assignPicture(const QString &path);
+    const GifPlayer &gif() const { return m_gif; }
+    GifPlayer &gif() { return m_gif; }
+
+    // The direction of the glide (see GlideDirection), drawn at every show.
+    int glideDirection = 0;
+    QTimer glideTimer;
+    // One step of the glide; false once it is over.
+    bool glideOneStep();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void onShown();
+    void showGifFrame(int frame);
+    void centreOnWorkArea();
+
+    Services &m_services;
+    QString m_path;
+    QImage m_still;
+    GifPlayer m_gif;
+    QList<QRegion> m_gifRegions;
+    bool m_animating = false;
+};

@@ -1,0 +1,189 @@
+#include "searchlightwindow.h"
+
+#include "searchlightgeometry.h"
+
+#include "app/launcherwindow.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "platform/platform.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWheelEvent>
+
+SearchlightWindow::SearchlightWindow(Services &services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_services(services)
+    , m_circle(designedCircleBounds)
+    , m_band(designedBandBounds)
+{
+    setObjectName(QStringLiteral("tzd_frm"));
+    setWindowTitle(QStringLiteral("探照灯"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    followTimer.setInterval(10);
+    followTimer.setTimerType(Qt::PreciseTimer);
+    connect(&followTimer, &QTimer::timeout, this, &SearchlightWindow::followMouse);
+}
+
+QRegion SearchlightWindow::hole() const
+{
+    const QRect &bounds = shaperound ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || shaperound != m_holeRound)
+        return holeOf(bounds, shaperound);
+    return m_holeAtOrigin.translated(bounds.topLeft());
+}
+
+void SearchlightWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void SearchlightWindow::onShown()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? screen->geometry() : QRect(QPoint(0, 0), screenSize()));
+    followTimer.start();
+    m_band.setLeft(0);
+    m_band.setWidth(width());
+    m_cutFor = QRect(); // the window may have a new size
+    cutHole();
+    if (!m_cursorHidden) {
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        m_cursorHidden = true;
+    }
+    // Escape must reach the window.
+    activateWindow();
+    raise();
+}
+
+bool SearchlightWindow::followMouse()
+{
+    const QPoint mouse = m_services.platform.cursorPos() - geometry().topLeft();
+    QRect &shape = shaperound ? m_circle : m_band;
+    const QPoint corner = shaperound ? mouse : QPoint(m_band.left(), mouse.y());
+    if (shape.topLeft() == corner)
+        return false;
+    shape.moveTopLeft(corner);
+    cutHole();
+    return true;
+}
+
+void SearchlightWindow::cutHole()
+{
+    // A hole in the window's shape shows the screen beneath and lets clicks
+    // through without a compositing manager.
+    const QRect &bounds = shaperound ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || shaperound != m_holeRound) {
+        m_holeSize = bounds.size();
+        m_holeRound = shaperound;
+        m_holeAtOrigin = holeOf(QRect(QPoint(0, 0), m_holeSize), shaperound);
+        m_cutFor = QRect();
+    }
+    if (bounds == m_cutFor)
+        return;
+    m_cutFor = bounds;
+    setMask(QRegion(rect()) - hole());
+}
+
+void SearchlightWindow::paintEvent(QPaintEvent *event)
+{
+    // The outline of the shape is as black as the rest; only the hole is
+    // different, and the window's shape leaves it out.
+    QPainter(this).fillRect(event->rect(), Qt::black);
+}
+
+void SearchlightWindow::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const Qt::MouseButtons buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // The corners of the circle's bounds belong to the shape too.
+    if (shaperound && m_circle.contains(at))
+        circlePressed(buttons, modifiers);
+    else if (!shaperound && m_band.contains(at))
+        bandPressed(buttons, modifiers);
+    else
+        darknessPressed(buttons, modifiers);
+}
+
+void SearchlightWindow::circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (pressCloses(buttons, modifiers)) {
+        close();
+        return;
+    }
+    shaperound = false;
+    cutHole();
+    update();
+}
+
+void SearchlightWindow::bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (pressCloses(buttons, modifiers)) {
+        close();
+        return;
+    }
+    shaperound = true;
+    cutHole();
+    update();
+}
+
+void SearchlightWindow::darknessPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (pressCloses(buttons, modifiers))
+        close();
+}
+
+void SearchlightWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+}
+
+void SearchlightWindow::wheelEvent(QWheelEvent *event)
+{
+    // One notch is 120; a fine-grained wheel adds up to whole notches.
+    m_wheelAngle += event->angleDelta().y();
+    for (; m_wheelAngle >= 120; m_wheelAngle -= 120)
+        wheelTurnedUp();
+    for (; m_wheelAngle <= -120; m_wheelAngle += 120)
+        wheelTurnedDown();
+}
+
+void SearchlightWindow::wheelTurnedDown()
+{
+    QRect &shape = shaperound ? m_circle : m_band;
+    shape = wheelDown(shape, shaperound);
+    cutHole();
+}
+
+void SearchlightWindow::wheelTurnedUp()
+{
+    QRect &shape = shaperound ? m_circle : m_band;
+    shape = wheelUp(shape, screenSize().height());
+    cutHole();
+}
+
+void SearchlightWindow::closeEvent(QCloseEvent *event)
+{
+    onClosed();
+    event->accept();
+}
+
+void SearchlightWindow::onClosed()
+{
+    followTimer.stop();
+    if (m_cursorHidden) {
+        QGuiApplication::restoreOverrideCursor();
+        m_cursorHidden = false;
+    }
+    Main_Frm->setVisible(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+struct Services;
+
+// The searchlight: the whole screen black except a hole, round or a band
+// across the screen, that follows the mouse. Through the hole the screen
+// beneath stays visible and takes the clicks. A click on the shape switches
+// its kind, the wheel resizes it, Escape or a plain right click ends it.
+class SearchlightWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SearchlightWindow(Services &services);
+
+    // Bounds of the round shape (Shape1) and of the band (Shape2) in the
+    // window, which covers the screen from its top left corner.
+    QRect circleBounds() const { return m_circle; }
+    QRect bandBounds() const { return m_band; }
+    // What the hole shows of the screen, in window coordinates.
+    QRegion hole() const;
+
+    QTimer followTimer;
+    // One step of following the mouse; true when the hole moved.
+    bool followMouse();
+    void wheelTurnedDown();
+    void wheelTurnedUp();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void onShown();
+    void onClosed();
+    void circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void darknessPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void cutHole();
+
+    Services &m_services;
+    QRect m_circle;
+    QRect m_band;
+    // The hole of the current shape's size, cut at the origin: moving it
+    // with the mouse is then only a translation.
+    QRegion m_holeAtOrigin;
+    QSize m_holeSize;
+    bool m_holeRound = false;
+    QRect m_cutFor;
+    bool m_cursorHidden = false;
+    int m_wheelAngle = 0;
+};

@@ -1,0 +1,298 @@
+#include "drawingoverlay.h"
+
+#include "app/launcherwindow.h"
+#include "app/myfunction.h"
+#include "app/pause.h"
+#include "app/services.h"
+#include "app/shared.h"
+#include "app/windowset.h"
+#include "components/picturebutton.h"
+#include "drawingview.h"
+#include "drawingtoolbar.h"
+#include "platform/platform.h"
+#include "pointer/pointerwindow.h"
+#include "pointer/pointersettings.h"
+#include "textbox.h"
+#include "toolcursor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+DrawingOverlay::DrawingOverlay(Services &services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("Draw_Frm"));
+    setWindowTitle(QStringLiteral("画图"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Maximised rather than merely screen-sized: a window manager raises a
+    // focused frameless window of the screen's size above every stay-on-top
+    // window, and the toolbar must stay above the overlay.
+    setWindowState(Qt::WindowMaximized);
+
+    view = new DrawingView(m_canvas, this);
+    view->hide();
+    connect(view, &DrawingView::mouseDown, this, &DrawingOverlay::pressOnPicture);
+    connect(view, &DrawingView::mouseMove, this, &DrawingOverlay::moveOnPicture);
+    connect(view, &DrawingView::mouseUp, this, &DrawingOverlay::releaseOnPicture);
+    connect(view, &DrawingView::clicked, this, &DrawingOverlay::clickOnPicture);
+
+    textEdit = new QLineEdit(this);
+    textEdit->setObjectName(QStringLiteral("A_edit"));
+    textEdit->setGeometry(56, 95, 345, 64);
+    m_textBox = new TextBox(textEdit, m_canvas);
+    connect(m_textBox, &TextBox::enterPressed, this, &DrawingOverlay::commitText);
+}
+
+void DrawingOverlay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void DrawingOverlay::onShown()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    if (isjb)
+        startDoodle();
+    else
+        startDrawing();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
+}
+
+QImage DrawingOverlay::snapshotWithout(const QList<QWidget *> &windows)
+{
+    for (QWidget *window : windows) {
+        if (window && window->isVisible())
+            window->hide();
+    }
+    // Give the server time to take the hidden windows off the screen, and a
+    // window that was closed just before (the settings dialog) with them.
+    pauseFor(80);
+    QImage screen = m_services.platform.grabScreen();
+    const QSize size = screenSize();
+    if (screen.size() != size) {
+        QImage blank(size, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        screen = blank;
+    }
+    return screen.convertToFormat(QImage::Format_RGB32);
+}
+
+void DrawingOverlay::startDoodle()
+{
+    // The doodle overlay shows the screen as it stood, without the pointer
+    // picture: a window that paints nothing would show black wherever a
+    // compositing manager has nothing behind it to blend.
+    m_snapshot = snapshotWithout({Main_Frm, JB_Frm});
+    m_canvas.setPicture(m_snapshot);
+    const PointerSettings settings = PointerSettings::read();
+    m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
+    m_doodle.release();
+    view->hide();
+    m_textBox->discard();
+    if (JB_Frm) {
+        JB_Frm->show();
+        m_services.platform.keepAbove(JB_Frm, this);
+    }
+    hideSystemCursor(true);
+}
+
+void DrawingOverlay::startDrawing()
+{
+    if (JB_Frm && JB_Frm->isVisible())
+        JB_Frm->close();
+    m_snapshot = snapshotWithout({Main_Frm, ht_frm});
+    if (ht_frm)
+        ht_frm->show();
+    m_canvas.setPicture(m_snapshot);
+    m_stroke.abandon();
+    m_textBox->discard();
+    m_drawingShown = true;
+    if (ht_frm)
+        m_services.platform.keepAbove(ht_frm, this);
+}
+
+void DrawingOverlay::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        hideSystemCursor(false);
+}
+
+void DrawingOverlay::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    onClosed();
+}
+
+void DrawingOverlay::onClosed()
+{
+    m_stroke.abandon();
+    m_doodle.release();
+    if (isjb) {
+        isjb = false;
+        if (JB_Frm)
+            JB_Frm->close();
+        if (Main_Frm)
+            Main_Frm->show();
+    } else if (m_drawingShown && ht_frm) {
+        if (PictureButton *button = ht_frm->toolButton(hb); button && toolForName(hb) != Tool::None)
+            button->setSelected(false);
+    }
+    hideSystemCursor(false);
+}
+
+void DrawingOverlay::hideSystemCursor(bool hide)
+{
+    if (hide == m_cursorHidden)
+        return;
+    m_cursorHidden = hide;
+    if (hide)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void DrawingOverlay::setToolSlotCursor()
+{
+    m_usesToolSlot = true;
+    setCursor(toolCursor());
+}
+
+void DrawingOverlay::setOwnCursor(const QCursor &cursor)
+{
+    m_usesToolSlot = false;
+    setCursor(cursor);
+}
+
+void DrawingOverlay::toolSlotChanged()
+{
+    if (m_usesToolSlot)
+        setCursor(toolCursor());
+}
+
+void DrawingOverlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool DrawingOverlay::closesOnPress(QMouseEvent *event)
+{
+    if (!isClosePress(event->button(), event->buttons(), event->modifiers()))
+        return false;
+    hideSystemCursor(false);
+    close();
+    return true;
+}
+
+void DrawingOverlay::repaintArea(const QRegion &area)
+{
+    if (area.isEmpty())
+        return;
+    QWidget *shown = view->isVisible() ? static_cast<QWidget *>(view) : this;
+    shown->update(area.translated(-pictureOffset(shown)));
+}
+
+// --- doodle: the overlay's own mouse, while the picture is hidden ---
+
+void DrawingOverlay::mousePressEvent(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    if (JB_Frm && !JB_Frm->isVisible())
+        JB_Frm->show();
+    m_doodle.press(event->position().toPoint() + pictureOffset(this));
+}
+
+void DrawingOverlay::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isjb)
+        repaintArea(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
+}
+
+void DrawingOverlay::mouseReleaseEvent(QMouseEvent *)
+{
+    m_doodle.release();
+}
+
+void DrawingOverlay::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QPoint offset = pictureOffset(this);
+    painter.translate(-offset);
+    m_canvas.paint(painter, event->region().translated(offset));
+}
+
+void DrawingOverlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The picture fills the window, whatever size the window manager gave it.
+    view->setGeometry(rect());
+}
+
+// --- drawing mode: the picture's mouse ---
+
+void DrawingOverlay::pressOnPicture(QMouseEvent *event)
+{
+    if (closesOnPress(event))
+        return;
+    m_widthReported = false;
+    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint() + pictureOffset(view)));
+}
+
+void DrawingOverlay::moveOnPicture(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    bool badWidth = false;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const QPoint at = event->position().toPoint() + pictureOffset(view);
+    repaintArea(m_stroke.move(toolForName(hb), at, values, &badWidth));
+    if (badWidth && !m_widthReported) {
+        // Once per stroke: a message at every move would bury the screen.
+        m_widthReported = true;
+        repaintArea(m_stroke.abandon());
+        showError(this, QStringLiteral("笔触“%1”不是一个整数，无法画出。请在笔触框里填写数字，例如 8。")
+                            .arg(values.widthText));
+    }
+}
+
+void DrawingOverlay::releaseOnPicture(QMouseEvent *event)
+{
+    if (!m_stroke.inProgress())
+        return;
+    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const QPoint at = event->position().toPoint() + pictureOffset(view);
+    repaintArea(m_stroke.release(toolForName(hb), at, values));
+}
+
+void DrawingOverlay::clickOnPicture(QPoint at)
+{
+    if (!ht_frm || !ht_frm->textToolSelected())
+        return;
+    if (m_textBox->isOpen())
+        commitText();
+    else
+        m_textBox->open(at + pictureOffset(view), ht_frm->values().penColor);
+}
+
+void DrawingOverlay::commitText()
+{
+    repaintArea(m_textBox->commit(ht_frm ? ht_frm->values().penColor : QColor(Qt::red)));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "drawingcanvas.h"
+#include "toolstroke.h"
+
+#include <QImage>
+#include <QWidget>
+
+class DrawingView;
+class TextBox;
+class QLineEdit;
+struct Services;
+
+// The drawing overlay: a window over the whole screen that shows the screen
+// as it was and lets the teacher draw on it. Shown while `isjb` is true it
+// is the doodle overlay under the pointer picture; shown by a toolbar tool
+// it is the drawing overlay with a fresh snapshot. A right click alone or
+// Escape closes it.
+class DrawingOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DrawingOverlay(Services &services);
+
+    // The picture that shows the snapshot and takes the mouse while drawing.
+    DrawingView *view = nullptr;
+    // The text tool's box.
+    QLineEdit *textEdit = nullptr;
+
+    // The screen as it was when the overlay was shown.
+    const QImage &snapshot() const { return m_snapshot; }
+    // What the overlay shows: the snapshot with everything drawn on it.
+    const DrawingCanvas &canvas() const { return m_canvas; }
+    // The polygon tool's vertex list; its start() is the toolbar's `abc` = 1.
+    PolygonChain &polygon() { return m_stroke.polygon(); }
+    bool strokeInProgress() const { return m_stroke.inProgress() || m_doodle.inProgress(); }
+
+    // The overlay's cursor: the tool cursor slot, which it follows when the
+    // magnifier loads another cursor into it, or a cursor of its own.
+    void setToolSlotCursor();
+    void setOwnCursor(const QCursor &cursor);
+    void toolSlotChanged();
+
+    void pressOnPicture(QMouseEvent *event);
+    void moveOnPicture(QMouseEvent *event);
+    void releaseOnPicture(QMouseEvent *event);
+    // A left click on the picture at `at` (in the picture's own widget): the
+    // text tool opens its box there or commits the open box.
+    void clickOnPicture(QPoint at);
+    // Draws the text box's text where the box stands and hides the box.
+    void commitText();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onShown();
+    void startDoodle();
+    void startDrawing();
+    void onClosed();
+    QImage snapshotWithout(const QList<QWidget *> &windows);
+    bool closesOnPress(QMouseEvent *event);
+    void repaintArea(const QRegion &area);
+    void hideSystemCursor(bool hide);
+
+    Services &m_services;
+    DrawingCanvas m_canvas;
+    ToolStroke m_stroke{m_canvas};
+    DoodleStroke m_doodle{m_canvas};
+    QImage m_snapshot;
+    // Drawing mode has been shown once (the tool names exist).
+    bool m_drawingShown = false;
+    bool m_cursorHidden = false;
+    bool m_widthReported = false;
+    bool m_usesToolSlot = false;
+    TextBox *m_textBox = nullptr;
+};

@@ -1,0 +1,89 @@
+#include "magnifier.h"
+
+#include "app/services.h"
+#include "app/windowset.h"
+#include "components/picturebutton.h"
+#include "drawingoverlay.h"
+#include "drawingrules.h"
+#include "drawingtoolbar.h"
+#include "platform/platform.h"
+#include "toolcursor.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+Magnifier::Magnifier(Services &services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+                           | Qt::X11BypassWindowManagerHint)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("fd_frm"));
+    setWindowTitle(QStringLiteral("放大镜"));
+    setFixedSize(magnifierSize);
+    // Each tick paints the whole window from the snapshot.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    followTimer.setInterval(10);
+    followTimer.setTimerType(Qt::PreciseTimer);
+    connect(&followTimer, &QTimer::timeout, this, &Magnifier::followMouse);
+}
+
+void Magnifier::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void Magnifier::onShown()
+{
+    m_factor = 2;
+    setCursor(loadToolCursor(QStringLiteral("fangda")));
+    // An open overlay set to the slot now shows the magnifying glass too,
+    // until a tool is chosen again.
+    if (Draw_Frm)
+        Draw_Frm->toolSlotChanged();
+    // The first picture must already be the area under the mouse.
+    followMouse();
+    followTimer.start();
+    raise();
+}
+
+void Magnifier::followMouse()
+{
+    const QPoint mouse = m_services.platform.cursorPos();
+    if (mouse == m_mouse && pos() == magnifierWindowPos(mouse, size()))
+        return;
+    m_mouse = mouse;
+    move(magnifierWindowPos(mouse, size()));
+    // Painted at once, not at the next idle moment, so it keeps up with the
+    // mouse.
+    repaint();
+}
+
+void Magnifier::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect source = magnifierSource(m_mouse, size(), m_factor);
+    if (screenImage.isNull()) {
+        painter.fillRect(rect(), Qt::gray);
+        return;
+    }
+    painter.drawImage(QRect(QPoint(0, 0), magnifierSize), screenImage, source);
+}
+
+void Magnifier::mousePressEvent(QMouseEvent *)
+{
+    screenImage = QImage();
+    followTimer.stop();
+    close();
+    if (ht_frm) {
+        ht_frm->magnifierButton->setSelected(false);
+        ht_frm->show();
+    }
+}

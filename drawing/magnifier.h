@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+struct Services;
+
+// The magnifier: a small window that stays centred on the mouse and shows
+// the frozen screen around it twice as large. Any press closes it and
+// brings the drawing toolbar back.
+class Magnifier : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Magnifier(Services &services);
+
+    // The screen with its blank margins, taken by the toolbar just before
+    // the magnifier shows; released when it closes.
+    QImage screenImage;
+    QTimer followTimer;
+
+    // One step: follow the mouse and show the area under it.
+    void followMouse();
+    int factor() const { return m_factor; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void onShown();
+
+    Services &m_services;
+    int m_factor = 2;
+    QPoint m_mouse;
+};

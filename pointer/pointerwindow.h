@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/alphawindow.h"
+
+#include <QHash>
+#include <QTimer>
+
+struct Services;
+
+// The teaching pointer: one big pointer picture, drawn with its alpha, whose
+// top left corner rides on the mouse everywhere on the screen. The whole
+// window lets the mouse through, so the application under the picture keeps
+// working even where the picture covers it.
+class PointerWindow : public AlphaWindow
+{
+    Q_OBJECT
+public:
+    explicit PointerWindow(Services &services);
+
+    // The picture shown, by name (one of pointerPictureNames()).
+    QString shownPicture() const { return m_shown; }
+
+    // One step of following the mouse; true when the window moved.
+    bool followMouse();
+    QTimer followTimer;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void onShown();
+    const QImage &picture(const QString &name);
+
+    Services &m_services;
+    QHash<QString, QImage> m_pictures;
+    QString m_shown;
+    QPoint m_lastMouse;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "store/classdb.h"
+
+#include <QPersistentModelIndex>
+#include <QWidget>
+
+#include <functional>
+
+class NameList;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+struct Services;
+
+// The name list editor: the class list in a one-column grid, with buttons
+// to add, delete and save names and to import them from a workbook.
+class NameListEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NameListEditor(Services &services);
+
+    QStackedWidget *pages = nullptr;
+    QWidget *listPage = nullptr;
+    QWidget *sheetPage = nullptr;
+    QTableView *grid = nullptr;
+    QPushButton *addButton = nullptr;
+    QPushButton *importButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+    QPushButton *deleteAllButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QLabel *workbookLabel = nullptr;
+    QLabel *sheetPrompt = nullptr;
+    QListWidget *sheetList = nullptr;
+    QPushButton *importSheetButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+
+    // The grid's data set, and the query for statements on the whole table.
+    NameList *nameList = nullptr;
+    Query query;
+
+    // Asks for the workbook to import; the file dialog unless a test sets another.
+    std::function<QString(QWidget *parent)> chooseWorkbook;
+
+    // The cell editor of the current row (the grid always shows one).
+    QLineEdit *cellEditor() const;
+
+    void gridKeyPressed(QChar key);
+    void addName();
+    void deleteName();
+    void deleteAllNames();
+    void saveName();
+    void chooseWorkbookToImport();
+    void sheetChecked(QListWidgetItem *item);
+    void importCheckedSheet();
+    void cancelImport();
+    // Reads the names of one sheet of the workbook in Label2 and, only when
+    // the whole sheet could be read, replaces the list with them.
+    void importSheet(const QString &sheet);
+    // The first import step for a chosen file.
+    void importWorkbook(const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildListPage();
+    void buildSheetPage();
+    void onShown();
+    void onSheetPageShown();
+    void showPage(QWidget *page);
+    void openList();
+    void syncGrid();
+    void gridRowChanged(int row);
+    void postRefused();
+
+    Services &m_services;
+    QPersistentModelIndex m_editorAt;
+    bool m_syncing = false;
+};

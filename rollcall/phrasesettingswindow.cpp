@@ -1,0 +1,321 @@
+#include "phrasesettingswindow.h"
+
+#include "phrasemodel.h"
+#include "picklistdelegate.h"
+
+#include "app/datafolder.h"
+#include "app/launchermenu.h"
+#include "app/launcherwindow.h"
+#include "app/myfunction.h"
+#include "app/services.h"
+#include "app/sound.h"
+#include "app/speech.h"
+#include "app/windowset.h"
+#include "platform/platform.h"
+#include "pointer/pointerwindow.h"
+#include "store/classdb.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QString kRefused = QStringLiteral("鼓励词不能为空,请检查");
+
+QFont songti(double points)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("glset_Frm"));
+    setWindowTitle(QStringLiteral("鼓励语音设置 "));
+    setFont(songti(10.5));
+    resize(395, 245);
+    buildGrid();
+    buildButtons();
+}
+
+void PhraseSettingsWindow::buildGrid()
+{
+    phrases = new PhraseModel(m_services.db.database(), this);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setGeometry(0, 0, 390, 177);
+    grid->setFont(songti(14));
+    grid->horizontalHeader()->setFont(songti(14));
+    grid->setModel(phrases);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(true);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->verticalHeader()->setFixedWidth(12);
+    grid->verticalHeader()->setHighlightSections(true);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setHighlightSections(false);
+    m_phraseList = new PickListDelegate(phraseChoices(), this);
+    m_soundList = new PickListDelegate(soundChoices(), this);
+    grid->setItemDelegateForColumn(PhraseModel::Phrase, m_phraseList);
+    grid->setItemDelegateForColumn(PhraseModel::Sound, m_soundList);
+    setEditing(true);
+
+    grid->viewport()->setMouseTracking(true);
+    grid->viewport()->installEventFilter(this);
+    grid->horizontalHeader()->setMouseTracking(true);
+    grid->horizontalHeader()->installEventFilter(this);
+    // Every reading of the table lays the columns out afresh.
+    connect(phrases, &QAbstractItemModel::modelReset, this, &PhraseSettingsWindow::layOutColumns);
+    connect(grid, &QTableView::clicked, this, &PhraseSettingsWindow::cellClicked);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PhraseSettingsWindow::onCurrentRowChanged);
+}
+
+void PhraseSettingsWindow::buildButtons()
+{
+    struct Button { QPushButton **slot; const char *name; const char *text; QRect geometry; const char *icon; QSize iconSize; void (PhraseSettingsWindow::*click)(); };
+    const Button buttons[] = {
+        {&addButton, "BitBtn1", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
+        {&deleteButton, "BitBtn3", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
+        {&saveButton, "BitBtn2", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
+    };
+    for (const Button &spec : buttons) {
+        auto *button = new QPushButton(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text), this);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setGeometry(spec.geometry);
+        button->setIconSize(spec.iconSize);
+        connect(button, &QPushButton::clicked, this, spec.click);
+        *spec.slot = button;
+    }
+}
+
+void PhraseSettingsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void PhraseSettingsWindow::closeEvent(QCloseEvent *event)
+{
+    onClosed();
+    QWidget::closeEvent(event);
+}
+
+void PhraseSettingsWindow::onShown()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    phrases->revertAll();
+    if (!phrases->select()) {
+        showError(this, QStringLiteral("数据库操作失败：%1").arg(phrases->lastError().text()));
+        return;
+    }
+    removePlaceholders();
+    grid->setFocus();
+    m_services.platform.keepAbove(JB_Frm, this);
+}
+
+void PhraseSettingsWindow::removePlaceholders()
+{
+    QList<QVariant> placeholders;
+    for (int row = 0; row < phrases->rowCount(); ++row) {
+        const QString phrase = phrases->index(row, PhraseModel::Phrase).data().toString();
+        if (removeBlanks(phrase) == kPhrasePlaceholder)
+            placeholders << phrases->index(row, PhraseModel::Id).data();
+    }
+    if (placeholders.isEmpty())
+        return;
+    // A row that cannot be deleted stays; the others still go.
+    QSqlQuery query(m_services.db.database());
+    for (const QVariant &id : placeholders) {
+        query.prepare(QStringLiteral("delete from guli where id = ?"));
+        query.addBindValue(id);
+        query.exec();
+    }
+    phrases->select();
+}
+
+void PhraseSettingsWindow::onClosed()
+{
+    // What was typed and can be kept is written; a refused row (an empty
+    // phrase) is given up, as the next opening would.
+    commitOpenEditor();
+    if (phrases->isDirty()) {
+        m_posting = true;
+        if (!phrases->submitAll())
+            phrases->revertAll();
+        m_posting = false;
+    }
+    if (Main_Frm)
+        Main_Frm->show();
+}
+
+void PhraseSettingsWindow::commitOpenEditor()
+{
+    // The grid's editors are the widgets on its viewport; the delegate's own
+    // signal hands an editor's text to the grid's model.
+    const QModelIndex current = grid->currentIndex();
+    QAbstractItemDelegate *delegate = grid->itemDelegateForColumn(current.column());
+    if (!current.isValid() || !delegate)
+        return;
+    const QList<QWidget *> editors = grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors) {
+        if (editor->isVisible())
+            emit delegate->commitData(editor);
+    }
+}
+
+bool PhraseSettingsWindow::post()
+{
+    commitOpenEditor();
+    if (!phrases->isDirty())
+        return true;
+    const QModelIndex current = grid->currentIndex();
+    m_posting = true;
+    const bool posted = phrases->submitAll();
+    m_posting = false;
+    if (!posted) {
+        showMessage(this, kRefused);
+        return false;
+    }
+    selectRow(current.row(), current.column());
+    return true;
+}
+
+void PhraseSettingsWindow::selectRow(int row, int column)
+{
+    if (phrases->rowCount() == 0)
+        return;
+    row = qBound(0, row, phrases->rowCount() - 1);
+    column = qBound(0, column, int(PhraseModel::Audition));
+    m_posting = true;
+    grid->setCurrentIndex(phrases->index(row, column));
+    m_posting = false;
+}
+
+void PhraseSettingsWindow::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Leaving a changed row writes it; a refused row keeps the grid on it.
+    if (m_posting || !previous.isValid() || !phrases->isDirty(previous))
+        return;
+    m_posting = true;
+    const bool posted = phrases->submitAll();
+    m_posting = false;
+    // Writing reads the table anew, which loses the grid's place.
+    const QModelIndex back = posted ? current : previous;
+    QTimer::singleShot(0, this, [this, row = back.row(), column = back.column()] { selectRow(row, column); });
+    if (!posted)
+        showMessage(this, kRefused);
+}
+
+void PhraseSettingsWindow::addPhrase()
+{
+    if (!post())
+        return;
+    if (!phrases->appendPlaceholder()) {
+        showMessage(this, kRefused);
+        return;
+    }
+    selectRow(phrases->rowCount() - 1, PhraseModel::Phrase);
+}
+
+void PhraseSettingsWindow::savePhrases()
+{
+    post();
+}
+
+void PhraseSettingsWindow::deletePhrase()
+{
+    if (phrases->rowCount() == 0) {
+        showError(this, QStringLiteral("没有可以删除的记录。"));
+        return;
+    }
+    const int row = qMax(0, grid->currentIndex().row());
+    const int column = grid->currentIndex().column();
+    // The row goes anyway; its unsaved changes need not be written first.
+    phrases->revertRow(row);
+    m_posting = true;
+    const bool deleted = phrases->removeRow(row) && phrases->submitAll();
+    m_posting = false;
+    if (!deleted) {
+        const QString reason = phrases->lastError().text();
+        phrases->revertAll();
+        showError(this, QStringLiteral("无法删除：%1").arg(reason));
+        return;
+    }
+    selectRow(row, column);
+}
+
+void PhraseSettingsWindow::setEditing(bool on)
+{
+    grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                      | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                : QAbstractItemView::NoEditTriggers);
+}
+
+void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    const QString sound = phrases->index(row, PhraseModel::Sound).data().toString();
+    if (index.column() != PhraseModel::Audition) {
+        // One click on a phrase or a sound opens its pick list at once.
+        setEditing(true);
+        grid->edit(index);
+        return;
+    }
+    setEditing(false);
+    if (sound != QLatin1String("无")) {
+        const QString file = DataFolder::soundFile(sound);
+        if (!file.isEmpty())
+            playAndWait(m_services.sound, file);
+    }
+    const QString phrase = removeBlanks(phrases->index(row, PhraseModel::Phrase).data().toString());
+    if (!phrase.isEmpty())
+        m_services.voice.speak(phrase);
+}
+
+void PhraseSettingsWindow::mouseOverColumn(int gridColumn)
+{
+    for (QWidget *part : {grid->viewport(), static_cast<QWidget *>(grid->horizontalHeader())}) {
+        if (gridColumn == PhraseModel::Audition)
+            part->setCursor(Qt::PointingHandCursor);
+        else
+            part->unsetCursor();
+    }
+}
+
+void PhraseSettingsWindow::layOutColumns()
+{
+    grid->setColumnHidden(PhraseModel::Id, true);
+    grid->setColumnWidth(PhraseModel::Phrase, 136);
+    grid->setColumnWidth(PhraseModel::Sound, 133);
+    grid->setColumnWidth(PhraseModel::Audition, 81);
+}
+
+bool PhraseSettingsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
+        if (watched == grid->viewport())
+            mouseOverColumn(grid->columnAt(x));
+        else if (watched == grid->horizontalHeader())
+            mouseOverColumn(grid->horizontalHeader()->logicalIndexAt(x));
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QWidget>
+
+class PhraseModel;
+class PickListDelegate;
+class QPushButton;
+class QTableView;
+struct Services;
+
+// The encouragement phrases' settings window: a grid of phrases with their
+// sounds, where the audition cell plays a row, and buttons to add, save and
+// delete rows.
+class PhraseSettingsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PhraseSettingsWindow(Services &services);
+
+    QTableView *grid = nullptr;
+    PhraseModel *phrases = nullptr;
+    QPushButton *addButton = nullptr; // 增加
+    QPushButton *deleteButton = nullptr; // 删除
+    QPushButton *saveButton = nullptr; // 保存
+
+    void addPhrase();
+    void savePhrases();
+    void deletePhrase();
+    void cellClicked(const QModelIndex &index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onShown();
+    void onClosed();
+    void mouseOverColumn(int gridColumn);
+    void buildGrid();
+    void buildButtons();
+    void layOutColumns();
+    void removePlaceholders();
+    void setEditing(bool on);
+    // Hands the open cell editor's text to the model.
+    void commitOpenEditor();
+    // Writes the pending changes; false, with the message, when refused.
+    bool post();
+    void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void selectRow(int row, int column);
+
+    Services &m_services;
+    PickListDelegate *m_phraseList = nullptr;
+    PickListDelegate *m_soundList = nullptr;
+    bool m_posting = false;
+};
