@@ -10,8 +10,15 @@ RUN_PACKAGES=(
     fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
 )
 
+# What tools/package needs besides the build: dpkg-shlibdeps and file.
+PACKAGING_PACKAGES=(
+    dpkg-dev file
+)
+
+# The package test builds the package and validates its menu entry and metainfo.
 TEST_PACKAGES=(
     xvfb xauth openbox picom xdotool x11-utils x11-xserver-utils imagemagick
+    desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
 )
 
 # Programs that the benchmarks measure ketang against (tools/bench only).
@@ -33,12 +40,17 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_ketang() {
+# Configures the build folder given (default build/).
+configure_ketang() {
     local launcher=()
     # Relative paths in the cache let several checkouts share compiled objects.
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+    cmake -S . -B "${1:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+}
+
+build_ketang() {
+    configure_ketang build
     cmake --build build -j"$(nproc)"
     tools/layout-data build/data
 }

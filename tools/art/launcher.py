@@ -44,12 +44,13 @@ def leaf(ctx):
     ctx.close_path()
 
 
-def draw_apple(ctx):
-    figure(ctx, stem, "#8D5A3B", shade="#5D3A26", lw=2)
-    figure(ctx, leaf, GREEN, shade=GREEN_SHADE, light=GREEN_LIGHT, lw=2, gloss=0.7,
+def draw_apple(ctx, lw=2):
+    """`lw` is the outline in device pixels; callers that scale the apple scale it too."""
+    figure(ctx, stem, "#8D5A3B", shade="#5D3A26", lw=lw)
+    figure(ctx, leaf, GREEN, shade=GREEN_SHADE, light=GREEN_LIGHT, lw=lw, gloss=0.7,
            gloss_box=(47, 6, 12, 7))
     stroke_line(ctx, [(47, 17), (55, 11), (62, 6)], GREEN_SHADE, 1.6)
-    figure(ctx, apple_body, GREEN, shade=GREEN_SHADE, light=GREEN_LIGHT, lw=2,
+    figure(ctx, apple_body, GREEN, shade=GREEN_SHADE, light=GREEN_LIGHT, lw=lw,
            gloss=0.9, gloss_box=(8, 31, 32, 34))
     # the glint that makes it glossy
     ctx.save()
