@@ -14,6 +14,14 @@ TEST_PACKAGES=(
     xvfb xauth openbox picom xdotool x11-utils x11-xserver-utils imagemagick
 )
 
+# Spreadsheet programs that write the import test workbooks
+# (tools/make-workbooks only; the workbooks are committed, so tests and CI
+# never need them). locales brings the Chinese locale definition that the
+# Excel 95 workbooks are written in.
+FIXTURE_PACKAGES=(
+    gnumeric libreoffice-calc-nogui locales
+)
+
 # Programs that the benchmarks measure ketang against (tools/bench only).
 BENCH_PACKAGES=(
     flameshot gromit-mpx dbus-daemon
