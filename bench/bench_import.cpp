@@ -1,13 +1,15 @@
 // Figures of the name list import: a 300-row class list (header and 299
-// names, the longest accepted) read from .xls and .xlsx and stored in the
-// class database in one transaction, as the editor does it; and how fast a
-// 65,536-row workbook is refused.
+// names, the longest accepted) read from .xls, .xlsx and .ods and stored in
+// the class database in one transaction, as the editor does it; how fast a
+// 65,536-row workbook is refused; and the time and memory it takes to
+// refuse .ods files built to hang or fill the memory.
 #include "rollcall/namelist.h"
 #include "rollcall/workbook.h"
 #include "store/classdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -79,6 +82,111 @@ QString writeDenseXlsx(const QString &path)
     return path;
 }
 
+// An .ods archive around `content`, followed by `fillMegabytes` of empty
+// cells, written a piece at a time.
+QString writeOds(const QString &path, const QByteArray &content, int fillMegabytes = 0)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdCreate);
+    QuaZipFile mimetype(&zip);
+    mimetype.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("mimetype")), nullptr, 0, 0, 0);
+    mimetype.write("application/vnd.oasis.opendocument.spreadsheet");
+    mimetype.close();
+    QuaZipFile part(&zip);
+    part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("content.xml")));
+    part.write(content);
+    const QByteArray cells = QByteArray("<table:table-cell/>").repeated(55189);
+    for (int i = 0; i < fillMegabytes; ++i)
+        part.write(cells);
+    part.close();
+    zip.close();
+    return path;
+}
+
+QByteArray odsContent(const QByteArray &rows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+           "<table:table table:name=\"s\">"
+        + rows;
+}
+
+// The memory a piece of work takes at its peak beyond what the process
+// holds already, in KB (Linux: the peak is reset through clear_refs).
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+template <typename Work>
+long peakGrowthKb(Work work)
+{
+    // Memory freed earlier (writing the test files) would otherwise be
+    // reused without showing in the peak.
+    malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    const long before = statusKb("VmRSS:");
+    work();
+    return statusKb("VmHWM:") - before;
+}
+
+void measureHostile(const QTemporaryDir &dir)
+{
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"hahahahaha\">";
+    for (char level = 'b'; level <= 'k'; ++level)
+        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
+    laughs += "]><office:document-content>&k;</office:document-content>";
+    const QByteArray spans = QByteArray("<text:span>").repeated(1000000);
+    struct Hostile
+    {
+        const char *what;
+        QString path;
+    };
+    const Hostile files[] = {
+        {"billion laughs (entity declarations)", writeOds(dir.filePath(QStringLiteral("laughs.ods")), laughs)},
+        {"1,000,000 nested elements", writeOds(dir.filePath(QStringLiteral("deep.ods")),
+                                              odsContent("<table:table-row><table:table-cell><text:p>" + spans))},
+        {"content unpacking to 200 MB", writeOds(dir.filePath(QStringLiteral("bomb.ods")), odsContent("<table:table-row>"), 200)},
+        {"archive cut in half", [&dir] {
+             QFile whole(fixture("names-299.ods"));
+             whole.open(QIODevice::ReadOnly);
+             const QByteArray bytes = whole.readAll();
+             QFile cut(dir.filePath(QStringLiteral("cut.ods")));
+             cut.open(QIODevice::WriteOnly);
+             cut.write(bytes.left(bytes.size() / 2));
+             return cut.fileName();
+         }()},
+    };
+    for (const Hostile &file : files) {
+        bool refused = false;
+        QElapsedTimer clock;
+        const long peak = peakGrowthKb([&] {
+            clock.start();
+            try {
+                readNames(file.path);
+            } catch (const WorkbookError &) {
+                refused = true;
+            }
+        });
+        const double ms = clock.nsecsElapsed() / 1e6;
+        std::printf("refuse damaged .ods: %-38s %s in %.1f ms, peak memory +%ld KB (compressed %lld KB)\n", file.what,
+                    refused ? "refused" : "NOT REFUSED", ms, peak, QFile(file.path).size() / 1024);
+        if (!refused)
+            std::exit(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,8 +199,11 @@ int main(int argc, char **argv)
     db.open(database);
     NameList list(db);
 
+    // First, while the process is small, so that the peaks are the files' own.
+    measureHostile(dir);
+
     constexpr int runs = 50;
-    for (const char *file : {"names-299.xls", "names-299.xlsx"}) {
+    for (const char *file : {"names-299.xls", "names-299.xlsx", "names-299.ods"}) {
         const QString path = fixture(file);
         if (readNames(path).size() != 299) {
             std::fprintf(stderr, "%s: expected 299 names\n", file);
@@ -108,7 +219,7 @@ int main(int argc, char **argv)
                     "   target < 100 ms\n",
                     file, read.median, read.worst, whole.median, whole.worst);
     }
-    for (const char *file : {"rows-65536.xls", "rows-65536.xlsx"}) {
+    for (const char *file : {"rows-65536.xls", "rows-65536.xlsx", "rows-65536.ods"}) {
         const QString path = fixture(file);
         const Figures refused = measure(runs, [&] {
             if (!readNames(path).isEmpty())

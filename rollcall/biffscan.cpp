@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 
@@ -196,26 +199,140 @@ bool isValueRecord(quint16 type)
     }
 }
 
-QString sheetName(const QByteArray &record, bool biff8)
+// The code page of a BIFF5 workbook's 8-bit text, as its CODEPAGE record
+// names it; without the record, Western European.
+QByteArray codecName(quint16 page)
+{
+    if (page >= 1250 && page <= 1258)
+        return "windows-" + QByteArray::number(page);
+    if (page >= 437 && page <= 869)
+        return "IBM" + QByteArray::number(page);
+    switch (page) {
+    case 367:
+        return "US-ASCII";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        // GB18030 reads every GBK byte sequence alike.
+        return "GB18030";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+    case 32768:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-1252";
+    }
+}
+
+class CodePage
+{
+public:
+    void set(quint16 page) { m_decoder = QStringDecoder(codecName(page).constData(), QStringDecoder::Flag::Stateless); }
+
+    QString decode(const QByteArray &bytes)
+    {
+        if (!m_decoder.isValid())
+            return QString::fromLatin1(bytes);
+        return m_decoder.decode(bytes);
+    }
+
+private:
+    QStringDecoder m_decoder{"windows-1252", QStringDecoder::Flag::Stateless};
+};
+
+// BIFF8 text at `at`: character count, flags (bit 0: two bytes a
+// character, bit 2: extended data follows, bit 3: formatting runs follow),
+// then the characters. `count` is the character count when the caller has
+// read it already (one byte in sheet names).
+std::optional<QString> unicodeText(const QByteArray &record, qsizetype at, int count = -1)
+{
+    if (count < 0) {
+        if (at + 2 > record.size())
+            return std::nullopt;
+        count = u16(record, at);
+        at += 2;
+    }
+    if (at + 1 > record.size())
+        return std::nullopt;
+    const quint8 flags = quint8(record[at++]);
+    at += (flags & 0x08 ? 2 : 0) + (flags & 0x04 ? 4 : 0);
+    const bool wide = flags & 0x01;
+    if (at + (wide ? 2 : 1) * qsizetype(count) > record.size())
+        return std::nullopt;
+    if (!wide)
+        return QString::fromLatin1(record.constData() + at, count);
+    QString text(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        text[i] = QChar(u16(record, at + 2 * i));
+    return text;
+}
+
+// A LABEL or RSTRING record: row, column and format (2 bytes each), then
+// the text, in BIFF5 as a length and bytes in the workbook's code page;
+// formatting runs may follow, which the import has no use for.
+std::optional<QString> cellText(const QByteArray &record, bool biff8, CodePage &page)
+{
+    if (biff8)
+        return unicodeText(record, 6);
+    if (record.size() < 8)
+        return std::nullopt;
+    const quint16 count = u16(record, 6);
+    if (8 + count > record.size())
+        return std::nullopt;
+    return page.decode(record.mid(8, count));
+}
+
+double littleEndianDouble(const QByteArray &record, qsizetype at)
+{
+    const quint64 bits = quint64(u32(record, at)) | (quint64(u32(record, at + 4)) << 32);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Numbers as the library reports them: whole numbers without a decimal
+// point, otherwise 15 significant digits.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// An RK value: a double cut to its top 30 bits or a 30-bit integer,
+// either of them possibly divided by 100.
+QString rkText(quint32 rk)
+{
+    const bool hundredth = rk & 0x01;
+    if (rk & 0x02) {
+        const qint32 whole = qint32(rk) >> 2;
+        return hundredth ? numberText(whole / 100.0) : QString::number(whole);
+    }
+    const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return numberText(hundredth ? value / 100 : value);
+}
+
+QString sheetName(const QByteArray &record, bool biff8, CodePage &page)
 {
     // BOUNDSHEET: position (4), state (1), type (1), then the name.
     if (record.size() < 7)
         return {};
     const int length = quint8(record[6]);
     if (!biff8)
-        return QString::fromLatin1(record.mid(7, length));
-    if (record.size() < 8)
-        return {};
-    const bool wide = quint8(record[7]) & 1;
-    const QByteArray chars = record.mid(8, wide ? 2 * length : length);
-    if (!wide)
-        return QString::fromLatin1(chars);
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.constData()), chars.size() / 2);
+        return page.decode(record.mid(7, length));
+    return unicodeText(record, 7, length).value_or(QString());
 }
 
 } // namespace
 
-std::optional<QList<BiffSheet>> scanBiff(const QByteArray &file)
+std::optional<BiffWorkbook> scanBiff(const QByteArray &file)
 {
     CompoundFile compound(file);
     if (!compound.load())
@@ -227,6 +344,9 @@ std::optional<QList<BiffSheet>> scanBiff(const QByteArray &file)
 
     // The globals come first; each sheet's BOF lies where its BOUNDSHEET says.
     QList<BiffSheet> sheets;
+    // Sheet names are decoded at the end, when the code page is surely known.
+    QList<QByteArray> nameRecords;
+    CodePage page;
     QHash<quint32, qsizetype> sheetAt;
     bool biff8 = false;
     qsizetype current = -1;
@@ -258,20 +378,40 @@ std::optional<QList<BiffSheet>> scanBiff(const QByteArray &file)
             if (length < 6)
                 return std::nullopt;
             sheetAt.insert(u32(record, 0), sheets.size());
-            sheets.append({sheetName(record, biff8), {}});
+            sheets.append(BiffSheet());
+            nameRecords.append(record);
+        } else if (inGlobals && depth == 1 && type == 0x0042 && length >= 2) { // CODEPAGE
+            page.set(u16(record, 0));
         } else if (current >= 0 && depth == 1 && length >= 4) {
+            BiffSheet &sheet = sheets[current];
             if (isValueRecord(type)) {
-                sheets[current].valueCells.append(QPoint(u16(record, 2), u16(record, 0)));
+                const QPoint cell(u16(record, 2), u16(record, 0));
+                sheet.valueCells.append(cell);
+                if (type == 0x0204 || type == 0x00D6) { // LABEL, RSTRING
+                    if (const auto text = cellText(record, biff8, page))
+                        sheet.values.insert(cell, *text);
+                } else if (type == 0x0203 && length >= 14) { // NUMBER: row, column, format, double
+                    sheet.values.insert(cell, numberText(littleEndianDouble(record, 6)));
+                } else if (type == 0x027E && length >= 10) { // RK: row, column, format, RK value
+                    sheet.values.insert(cell, rkText(u32(record, 6)));
+                } else if (type == 0x0205 && length >= 8 && record[7] == 0) { // BOOLERR holding a boolean
+                    sheet.values.insert(cell, record[6] ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                }
             } else if (type == 0x00BD && length >= 6) { // MULRK: row, first column, 6 bytes per cell, last column
                 const int row = u16(record, 0);
                 const int first = u16(record, 2);
-                for (int i = 0; 4 + 6 * (i + 1) <= length - 2; ++i)
-                    sheets[current].valueCells.append(QPoint(first + i, row));
+                for (int i = 0; 4 + 6 * (i + 1) <= length - 2; ++i) {
+                    const QPoint cell(first + i, row);
+                    sheet.valueCells.append(cell);
+                    sheet.values.insert(cell, rkText(u32(record, 4 + 6 * i + 2)));
+                }
             }
         }
         if (at == 0 && type != 0x0809)
             return std::nullopt;
         at += 4 + length;
     }
-    return sheets;
+    for (qsizetype i = 0; i < sheets.size(); ++i)
+        sheets[i].name = sheetName(nameRecords.at(i), biff8, page);
+    return BiffWorkbook{biff8, sheets};
 }

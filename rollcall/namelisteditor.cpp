@@ -84,8 +84,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 QString defaultChooser(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("导入名单"), QString(),
-                       QStringLiteral("excel文件 (*.xls *.xlsx *.csv);;Excel 97-2003 工作簿 (*.xls);;"
-                                      "Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+                       QStringLiteral("excel文件 (*.xls *.xlsx *.ods *.csv);;Excel 97-2003 工作簿 (*.xls);;"
+                                      "Excel 工作簿 (*.xlsx);;OpenDocument 电子表格 (*.ods);;CSV 文件 (*.csv)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog speaks English unless told otherwise.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));

@@ -130,7 +130,7 @@ std::unique_ptr<Workbook> openWorkbookFrom(const QByteArray &data, const QString
     if (data.startsWith(compound))
         return openXls(data, name, path);
     if (data.startsWith("PK\x03\x04"))
-        return openXlsx(data, name);
+        return isOpenDocumentSpreadsheet(data) ? openOds(data, name) : openXlsx(data, name);
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
         return openCsv(data, name);

@@ -52,13 +52,14 @@ public:
 
     void setText(int row, int column, const QString &text);
     void setUnreadable(int row, int column);
+    // Counts a cell for the used range without keeping anything.
+    void extend(int row, int column);
 
     QString text(int row, int column) const { return m_cells.value(key(row, column)); }
     bool isUnreadable(int row, int column) const { return m_unreadable.contains(key(row, column)); }
 
 private:
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
-    void extend(int row, int column);
 
     QHash<quint64, QString> m_cells;
     QHash<quint64, bool> m_unreadable;
@@ -81,7 +82,7 @@ protected:
     QList<SheetInfo> m_sheets;
 };
 
-// Opens .xls, .xlsx and .csv files, chosen by their contents (the first
+// Opens .xls, .xlsx, .ods and .csv files, chosen by their contents (the first
 // bytes) rather than the extension; throws WorkbookError naming the file.
 std::unique_ptr<Workbook> openWorkbook(const QString &path);
 // The same for a file already in memory (`name` is shown in messages and

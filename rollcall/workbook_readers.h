@@ -12,6 +12,9 @@ constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
 std::unique_ptr<Workbook> openWorkbookFrom(const QByteArray &data, const QString &name, const QString &path);
 std::unique_ptr<Workbook> openXls(const QByteArray &data, const QString &name, const QString &path);
 std::unique_ptr<Workbook> openXlsx(const QByteArray &data, const QString &name);
+std::unique_ptr<Workbook> openOds(const QByteArray &data, const QString &name);
+// A zip archive whose "mimetype" entry names an OpenDocument spreadsheet.
+bool isOpenDocumentSpreadsheet(const QByteArray &data);
 std::unique_ptr<Workbook> openCsv(const QByteArray &data, const QString &name);
 
 // A damaged-file message naming the file, with what was found wrong.

@@ -1,4 +1,5 @@
-// .xls workbooks (BIFF5 and BIFF8) through libfreexl.
+// .xls workbooks (BIFF5 and BIFF8) through libfreexl, checked and completed
+// by a scan of the records (biffscan.h).
 #include "biffscan.h"
 #include "isolated.h"
 #include "workbook_readers.h"
@@ -145,7 +146,8 @@ public:
         const auto scanned = scanBiff(data);
         if (!scanned)
             throw damaged(name, QStringLiteral("文件结构无法识别"));
-        m_scanned = *scanned;
+        m_scanned = scanned->sheets;
+        m_biff8 = scanned->biff8;
 
         QDataStream in(isolated([this](QDataStream &out) { listSheets(out, m_path, m_name); }));
         quint32 count = 0;
@@ -158,7 +160,7 @@ public:
             sheet.lastRow = int(qMin(rows, 1u << 30));
             sheet.lastColumn = int(qMin(columns, 1u << 30));
             // A cell the library skips still belongs to the used range.
-            for (const QPoint &cell : scannedCells(sheet.name, int(i))) {
+            for (const QPoint &cell : scannedSheet(sheet.name, int(i)).valueCells) {
                 sheet.lastRow = qMax(sheet.lastRow, cell.y() + 1);
                 sheet.lastColumn = qMax(sheet.lastColumn, cell.x() + 1);
             }
@@ -172,33 +174,30 @@ public:
     {
         if (index < 0 || index >= m_sheets.size())
             throw WorkbookError(QStringLiteral("文件“%1”中没有这张工作表。").arg(m_name));
-        QDataStream in(isolated([this, index](QDataStream &out) { listCells(out, m_path, m_name, index); }));
-        quint32 rows = 0;
-        quint32 columns = 0;
-        in >> rows >> columns;
-        const QList<QPoint> valueCells = scannedCells(m_sheets.at(index).name, index);
-        QSet<QPoint> pending(valueCells.cbegin(), valueCells.cend());
-        SheetCells cells;
-        while (!in.atEnd() && in.status() == QDataStream::Ok) {
-            quint32 r = 0;
-            quint32 c = 0;
-            bool failed = false;
-            QString text;
-            in >> r >> c >> failed >> text;
-            if (in.status() != QDataStream::Ok || r > quint32(kMaxSheetRows) || c > 0xFFFF)
-                break;
-            pending.remove(QPoint(int(c), int(r)));
-            if (failed)
-                cells.setUnreadable(int(r) + 1, int(c) + 1);
-            else
-                cells.setText(int(r) + 1, int(c) + 1, text);
+        const BiffSheet &records = scannedSheet(m_sheets.at(index).name, index);
+        QByteArray listed;
+        try {
+            listed = isolated([this, index](QDataStream &out) { listCells(out, m_path, m_name, index); });
+        } catch (const WorkbookError &) {
+            // The library cannot load some Excel 95 workbooks that it lists
+            // well; their records hold every string cell as text, so the
+            // scan reads them on its own.
+            if (m_biff8)
+                throw;
         }
-        if (in.status() != QDataStream::Ok)
-            throw damaged(m_name, QStringLiteral("无法读取工作表"));
+        QSet<QPoint> pending(records.valueCells.cbegin(), records.valueCells.cend());
+        SheetCells cells;
+        readListed(listed, cells, pending);
         // A value record the library returned nothing for (text with
-        // formatting runs, for one) must not vanish as a blank cell.
+        // formatting runs, for one) is read from the record itself, or else
+        // reported: it must not vanish as a blank cell.
         for (const QPoint &cell : std::as_const(pending)) {
-            if (cell.y() <= kMaxSheetRows)
+            if (cell.y() > kMaxSheetRows)
+                continue;
+            const auto value = records.values.constFind(cell);
+            if (value != records.values.cend())
+                cells.setText(cell.y() + 1, cell.x() + 1, *value);
+            else
                 cells.setUnreadable(cell.y() + 1, cell.x() + 1);
         }
         cells.lastRow = qMax(cells.lastRow, m_sheets.at(index).lastRow);
@@ -230,20 +229,49 @@ private:
         return result;
     }
 
-    QList<QPoint> scannedCells(const QString &sheetName, int index) const
+    // The cells the library listed, each taken off `pending`.
+    void readListed(const QByteArray &listed, SheetCells &cells, QSet<QPoint> &pending) const
     {
+        if (listed.isEmpty())
+            return;
+        QDataStream in(listed);
+        quint32 rows = 0;
+        quint32 columns = 0;
+        in >> rows >> columns;
+        while (!in.atEnd() && in.status() == QDataStream::Ok) {
+            quint32 r = 0;
+            quint32 c = 0;
+            bool failed = false;
+            QString text;
+            in >> r >> c >> failed >> text;
+            if (in.status() != QDataStream::Ok || r > quint32(kMaxSheetRows) || c > 0xFFFF)
+                break;
+            pending.remove(QPoint(int(c), int(r)));
+            if (failed)
+                cells.setUnreadable(int(r) + 1, int(c) + 1);
+            else
+                cells.setText(int(r) + 1, int(c) + 1, text);
+        }
+        if (in.status() != QDataStream::Ok)
+            throw damaged(m_name, QStringLiteral("无法读取工作表"));
+    }
+
+    const BiffSheet &scannedSheet(const QString &sheetName, int index) const
+    {
+        static const BiffSheet none;
         for (const BiffSheet &sheet : m_scanned) {
             if (sheet.name == sheetName)
-                return sheet.valueCells;
+                return sheet;
         }
         // Names in a BIFF5 code page may not decode alike; fall back on the order.
-        return index < m_scanned.size() ? m_scanned.at(index).valueCells : QList<QPoint>();
+        return index < m_scanned.size() ? m_scanned.at(index) : none;
     }
 
     QString m_name;
     QString m_path;
     QTemporaryFile m_temporary;
     QList<BiffSheet> m_scanned;
+    bool m_biff8 = false;
 };
 
 } // namespace

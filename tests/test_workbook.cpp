@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString special = QStringLiteral("names O'Brien|\"引号\"|张三;李四|'); delete from name; --|Tom & Jerry|<b>王五</b>|")
             + QStringLiteral("超长的姓名测试").repeated(15).left(100);
-        for (const QString ext : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+        for (const QString ext : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")}) {
             auto row = [&](const char *base, const QString &sheet, const QString &expected) {
                 QTest::addRow("%s.%s%s%s", base, qPrintable(ext), sheet.isEmpty() ? "" : " ", qPrintable(sheet))
                     << QStringLiteral("%1.%2").arg(QLatin1String(base), ext) << sheet << expected;
@@ -95,11 +95,21 @@ private slots:
             row("blanks", {}, QStringLiteral("names  张三 |李四|  王五|赵六  "));
             row("special", {}, special);
             row("damaged", {}, QStringLiteral("error"));
+            // Text with formatting runs (freexl returns such a cell as empty).
+            row("rich-text", {}, QStringLiteral("names 张三|李四|王五"));
+            // Equal rows and cells stored once with a repeat count in .ods.
+            row("repeated", {}, QStringLiteral("names 张三|张三|李四|李四|李四"));
         }
-        // Text with formatting runs: freexl returns such a cell as empty; it
-        // must be reported, not dropped. The .xlsx reader reads the runs.
-        QTest::newRow("rich-text.xls") << "rich-text.xls" << QString() << "unreadable A3";
-        QTest::newRow("rich-text.xlsx") << "rich-text.xlsx" << QString() << "names 张三|李四|王五";
+        // The Excel 95 format: 8-bit text in the workbook's code page (GBK),
+        // sheet names too, and formatting runs in their older record.
+        QTest::newRow("one-sheet-excel95.xls") << "one-sheet-excel95.xls" << QString() << "names 王小明|李华|张思远";
+        QTest::newRow("several-excel95.xls") << "several-excel95.xls" << QString() << "choose 一班|二班";
+        QTest::newRow("several-excel95.xls 二班") << "several-excel95.xls" << "二班" << "names 王五|赵六|孙七";
+        QTest::newRow("rich-text-excel95.xls") << "rich-text-excel95.xls" << QString() << "names 张三|李四|王五";
+        QTest::newRow("special-excel95.xls") << "special-excel95.xls" << QString() << special;
+        // Another program's .ods: no trailing block of empty rows.
+        QTest::newRow("one-sheet-gnumeric.ods") << "one-sheet-gnumeric.ods" << QString() << "names 王小明|李华|张思远";
+        QTest::newRow("repeated-gnumeric.ods") << "repeated-gnumeric.ods" << QString() << "names 张三|张三|李四|李四|李四";
         QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx" << QString() << "error";
         QTest::newRow("no such file") << "none.xls" << QString() << "error";
         // Found by fuzzing: a file on which libfreexl overruns a buffer.
@@ -119,6 +129,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("damaged.xls") << "damaged.xls";
         QTest::newRow("damaged.xlsx") << "damaged.xlsx";
+        QTest::newRow("damaged.ods") << "damaged.ods";
         QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx";
     }
 
@@ -139,6 +150,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("xls") << "rows-65536.xls";
         QTest::newRow("xlsx") << "rows-65536.xlsx";
+        QTest::newRow("ods") << "rows-65536.ods";
     }
 
     void longSheetRange()
@@ -230,6 +242,199 @@ private slots:
         const NameSearch error = findNames(workbook->readSheet(1));
         QCOMPARE(error.outcome, NameSearch::UnreadableCell);
         QCOMPARE(cellAddress(error.row, error.column), QStringLiteral("A2"));
+    }
+
+    // An .ods archive around `content`, its mimetype entry first and stored.
+    // `fill` megabytes of empty cells follow the content, written a piece at
+    // a time.
+    static QString writeOds(const QString &path, const QByteArray &content, int fill = 0)
+    {
+        QuaZip zip(path);
+        zip.open(QuaZip::mdCreate);
+        QuaZipFile mimetype(&zip);
+        mimetype.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("mimetype")), nullptr, 0, 0, 0);
+        mimetype.write("application/vnd.oasis.opendocument.spreadsheet");
+        mimetype.close();
+        QuaZipFile part(&zip);
+        part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("content.xml")));
+        part.write(content);
+        const QByteArray cells = QByteArray("<table:table-cell/>").repeated(55189);
+        for (int i = 0; i < fill; ++i)
+            part.write(cells);
+        part.close();
+        zip.close();
+        return path;
+    }
+
+    static QByteArray odsContent(const QByteArray &rows)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+               "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+               "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
+               "<office:body><office:spreadsheet><table:table table:name=\"名单\">"
+            + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    }
+
+    static QByteArray odsRow(const QByteArray &cell, const QByteArray &repeat = "1")
+    {
+        return "<table:table-row table:number-rows-repeated=\"" + repeat + "\">" + cell + "</table:table-row>";
+    }
+
+    // What the .ods writers put into a cell, and what other writers might:
+    // runs, spaces, tabs, line breaks, several paragraphs, numbers, notes.
+    void odsCells_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QString>("expected");
+        auto text = [](const QByteArray &inside) {
+            return "<table:table-cell office:value-type=\"string\">" + inside + "</table:table-cell>";
+        };
+        QTest::newRow("nested runs") << text("<text:p>王<text:span>小<text:span>明</text:span></text:span></text:p>")
+                                     << "names 王小明";
+        QTest::newRow("spaces") << text("<text:p><text:s text:c=\"2\"/>张<text:s/>三<text:s text:c=\"x\"/></text:p>")
+                                << "names   张 三 ";
+        QTest::newRow("tab and line break") << text("<text:p>张<text:tab/>三<text:line-break/>四</text:p>")
+                                            << "names 张\t三\n四";
+        QTest::newRow("two paragraphs") << text("<text:p>张</text:p><text:p>三</text:p>") << "names 张\n三";
+        QTest::newRow("note and shape are not the text")
+            << text("<office:annotation><text:p>备注</text:p></office:annotation><draw:frame><draw:text-box>"
+                    "<text:p>图</text:p></draw:text-box></draw:frame><text:p>李四</text:p>")
+            << "names 李四";
+        QTest::newRow("whole number") << QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"12345\">"
+                                                    "<text:p>12,345.00</text:p></table:table-cell>")
+                                      << "names 12345";
+        QTest::newRow("fraction") << QByteArray("<table:table-cell office:value-type=\"percentage\" office:value=\"0.125\">"
+                                                "<text:p>13%</text:p></table:table-cell>")
+                                  << "names 0.125";
+        QTest::newRow("boolean") << QByteArray("<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>")
+                                 << "names TRUE";
+        QTest::newRow("no value type") << QByteArray("<table:table-cell><text:p>赵六</text:p></table:table-cell>")
+                                       << "names 赵六";
+        QTest::newRow("string value attribute") << text("<text:p>显示</text:p>").replace(
+            "\"string\"", "\"string\" office:string-value=\"孙七\"") << "names 孙七";
+        QTest::newRow("bad number") << QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"x\"/>")
+                                    << "unreadable A2";
+        QTest::newRow("error") << QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"0\" "
+                                             "calcext:value-type=\"error\"><text:p>#DIV/0!</text:p></table:table-cell>")
+                               << "unreadable A2";
+        QTest::newRow("name repeated over rows, kept once each")
+            << text("<text:p>周八</text:p>") + "</table:table-row><table:table-row table:number-rows-repeated=\"2\">"
+                   + text("<text:p>吴九</text:p>")
+            << "names 周八|吴九|吴九";
+    }
+
+    void odsCells()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QByteArray header = odsRow("<table:table-cell office:value-type=\"string\"><text:p>姓名</text:p></table:table-cell>");
+        const QString path = writeOds(dir.filePath(QStringLiteral("cells.ods")), odsContent(header + odsRow(cell)));
+        QCOMPARE(outcome(path), expected);
+    }
+
+    // Repeat counts as a spreadsheet shows them: a million trailing empty
+    // rows and sixteen thousand empty columns are no used range, a name
+    // repeated a million times is.
+    void odsRepeats_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("lastColumn");
+        const QByteArray name = "<table:table-cell office:value-type=\"string\"><text:p>甲</text:p></table:table-cell>";
+        const QByteArray empty = "<table:table-cell table:number-columns-repeated=\"16384\"/>";
+        QTest::newRow("trailing empty rows") << odsRow(name + empty) + odsRow(empty, "1048575") << 1 << 1;
+        QTest::newRow("empty rows between") << odsRow(name) + odsRow(empty, "298") + odsRow(name) + odsRow(empty, "1000000")
+                                            << 300 << 1;
+        QTest::newRow("one past the limit") << odsRow(name) + odsRow(empty, "299") + odsRow(name) << 301 << 1;
+        QTest::newRow("name repeated a million times") << odsRow(name, "1000000") << 1000000 << 1;
+        auto across = [&name](const QByteArray &count) {
+            return QByteArray(name).replace("<table:table-cell", "<table:table-cell table:number-columns-repeated=\"" + count + "\"");
+        };
+        QTest::newRow("name repeated over columns")
+            << odsRow("<table:table-cell table:number-columns-repeated=\"5\"/>" + across("3")) << 1 << 8;
+        QTest::newRow("repeat counts beyond any sheet") << odsRow(across("99999999999"), "99999999999") << (1 << 30) << (1 << 30);
+    }
+
+    void odsRepeats()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(int, lastRow);
+        QFETCH(int, lastColumn);
+        QTemporaryDir dir;
+        const auto workbook = openWorkbook(writeOds(dir.filePath(QStringLiteral("repeats.ods")), odsContent(rows)));
+        QCOMPARE(workbook->sheets().size(), 1);
+        QCOMPARE(workbook->sheets().first().lastRow, lastRow);
+        QCOMPARE(workbook->sheets().first().lastColumn, lastColumn);
+    }
+
+    // Files built to hang or fill the memory are refused, naming the file,
+    // within a bounded time (the figures are in bench_import).
+    void odsHostile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("fill");
+        QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"hahahahaha\">";
+        for (char level = 'b'; level <= 'k'; ++level)
+            laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
+        laughs += "]><office:document-content>&k;</office:document-content>";
+        QTest::newRow("billion laughs") << laughs << 0;
+        QTest::newRow("deep nesting") << odsContent(odsRow("<table:table-cell><text:p>" + QByteArray("<text:span>").repeated(100000))) << 0;
+        QTest::newRow("endless cell text")
+            << odsContent(odsRow("<table:table-cell><text:p>" + QByteArray("<text:s text:c=\"30000\"/>").repeated(2) + "</text:p></table:table-cell>"))
+            << 0;
+        QTest::newRow("unpacks past the limit") << odsContent("<table:table-row>") << 20;
+        QTest::newRow("cut short") << odsContent(odsRow("<table:table-cell><text:p>甲")).left(400) << 0;
+        QTest::newRow("not XML") << QByteArray("<a><b></a>") << 0;
+    }
+
+    void odsHostile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, fill);
+        QTemporaryDir dir;
+        const QString path = writeOds(dir.filePath(QStringLiteral("hostile.ods")), content, fill);
+        try {
+            const auto workbook = openWorkbook(path);
+            for (int i = 0; i < workbook->sheets().size(); ++i)
+                workbook->readSheet(i);
+            QFAIL("read a hostile workbook");
+        } catch (const WorkbookError &error) {
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        }
+    }
+
+    // A zip that is no OpenDocument spreadsheet goes to the .xlsx reader;
+    // the mimetype entry decides, not the name.
+    void odsChosenByMimetype()
+    {
+        QTemporaryDir dir;
+        const QString path = writeOds(dir.filePath(QStringLiteral("名单.xlsx")),
+                                      odsContent(odsRow("<table:table-cell><text:p>姓名</text:p></table:table-cell>")));
+        QCOMPARE(outcome(path), QStringLiteral("no usable sheet"));
+        QFile::copy(fixture(QStringLiteral("one-sheet.ods")), dir.filePath(QStringLiteral("one-sheet.bin")));
+        QCOMPARE(outcome(dir.filePath(QStringLiteral("one-sheet.bin"))), QStringLiteral("names 王小明|李华|张思远"));
+    }
+
+    // A cell the records scan cannot decode either (here a formula record
+    // in place of the formatted text) is still reported, not dropped.
+    void xlsUndecodableCell()
+    {
+        QFile original(fixture(QStringLiteral("rich-text.xls")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        const qsizetype at = bytes.indexOf(QByteArray("\xD6\x00\x17\x00", 4));
+        QVERIFY(at > 0);
+        bytes[at] = 0x06;
+        QTemporaryDir dir;
+        QFile patched(dir.filePath(QStringLiteral("formula.xls")));
+        QVERIFY(patched.open(QIODevice::WriteOnly));
+        patched.write(bytes);
+        patched.close();
+        QCOMPARE(outcome(patched.fileName()), QStringLiteral("unreadable A3"));
     }
 
     void findNamesRules_data()

@@ -21,6 +21,14 @@ TEST_PACKAGES=(
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
 )
 
+# Spreadsheet programs that write the import test workbooks
+# (tools/make-workbooks only; the workbooks are committed, so tests and CI
+# never need them). locales brings the Chinese locale definition that the
+# Excel 95 workbooks are written in.
+FIXTURE_PACKAGES=(
+    gnumeric libreoffice-calc-nogui locales
+)
+
 # Programs that the benchmarks measure ketang against (tools/bench only).
 BENCH_PACKAGES=(
     flameshot gromit-mpx dbus-daemon
