@@ -83,6 +83,8 @@ void LauncherWindow::startVoiceCheck()
         if (QFileInfo(installer).isFile())
             m_services.platform.execAppWait(QStringLiteral("/bin/sh"), {installer});
     }, Qt::SingleShotConnection);
+    // When the speech service cannot be asked (chineseVoiceUnknown), nothing
+    // says the voice is missing: no box, no installer; the voice logs why.
     voice.checkChineseVoice();
     voice.chooseChineseVoice();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voicelist.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@ class Voice : public QObject
 public:
     using QObject::QObject;
 
-    // Looks for a Chinese voice; answers with chineseVoiceChecked().
+    // Looks for a Chinese voice; answers with chineseVoiceChecked(), or with
+    // chineseVoiceUnknown() when the speech service gave no usable answer.
     virtual void checkChineseVoice() = 0;
     // Makes the Chinese voice the one that speaks, unless the default voice
     // already speaks Chinese. Failures are ignored.
@@ -22,6 +25,7 @@ public:
 
 signals:
     void chineseVoiceChecked(bool found);
+    void chineseVoiceUnknown();
     // Speaking of the last text has ended (or failed).
     void speakingEnded();
 };
@@ -29,9 +33,9 @@ signals:
 class QThread;
 class SpeechEngine;
 
-// Speech through the desktop's speech service. The engine lives on a thread
-// of its own: starting the service can take seconds and a missing sound
-// device can keep it busy for ever, and neither may hold up the program.
+// Speech through speech-dispatcher. The engine lives on a thread of its own:
+// starting the service takes a while and a missing sound device can keep it
+// busy for ever, and neither may hold up the program.
 class SpeechService : public Voice
 {
     Q_OBJECT
@@ -43,19 +47,16 @@ public:
     void chooseChineseVoice() override;
     void speak(const QString &text) override;
 
-    // Voice names that the engine reported, for the record.
-    QStringList voiceNames() const { return m_voiceNames; }
+    // What the last voice check saw, for the record.
+    QString checkReport() const { return m_checkReport; }
 
 private:
     void ensureStarted();
 
     QThread *m_thread = nullptr;
     SpeechEngine *m_engine = nullptr;
-    QStringList m_voiceNames;
+    QString m_checkReport;
 };
-
-// Whether a voice name or language names Chinese (Mandarin, Cantonese...).
-bool isChineseVoiceName(const QString &name);
 
 // A voice that only writes down what it was asked to say.
 class RecordingVoice : public Voice
@@ -63,11 +64,17 @@ class RecordingVoice : public Voice
     Q_OBJECT
 public:
     using Voice::Voice;
-    void checkChineseVoice() override { emit chineseVoiceChecked(hasChinese); }
+    void checkChineseVoice() override
+    {
+        if (answer == ChineseVoice::Unknown)
+            emit chineseVoiceUnknown();
+        else
+            emit chineseVoiceChecked(answer == ChineseVoice::Found);
+    }
     void chooseChineseVoice() override { ++choices; }
     void speak(const QString &text) override { spoken << text; }
 
-    bool hasChinese = true;
+    ChineseVoice answer = ChineseVoice::Found;
     int choices = 0;
     QStringList spoken;
 };

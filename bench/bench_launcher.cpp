@@ -1,6 +1,8 @@
 // Figures of the launcher: shaping cost, time from start to the window on
-// the screen (against a bare Qt window), idle memory and idle wake-ups.
-// Run on an X server with a window manager (tools/bench does).
+// the screen (against a bare Qt window), processor time of the first three
+// seconds, idle memory and idle wake-ups.
+// Run on an X server with a window manager and the private speech service of
+// tools/xsession.sh (tools/bench starts both).
 #include "platform/alphawindow.h"
 #include "benchsupport.h"
 
@@ -15,7 +17,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +101,102 @@ Idle idleFigures(qint64 pid)
     return idle;
 }
 
+// Clock ticks of one /proc stat line: user plus system time.
+long statTicks(const QString &path)
+{
+    QFile stat(path);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    return fields.value(11).toLong() + fields.value(12).toLong();
+}
+
+long residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+struct FirstSeconds
+{
+    double cpu = 0;       // the whole process
+    double speechCpu = 0; // threads named "speech" and the threads they started
+    double rssMiB = 0;
+};
+
+// Processor time and memory of `program` three seconds after its start.
+FirstSeconds firstSeconds(const QString &program)
+{
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    process.waitForStarted();
+    QThread::msleep(std::max<qint64>(0, 3000 - clock.elapsed()));
+    const qint64 pid = process.processId();
+    FirstSeconds figures;
+    figures.cpu = statTicks(QStringLiteral("/proc/%1/stat").arg(pid)) * tick;
+    figures.rssMiB = residentKiB(pid) / 1024.0;
+    // A thread inherits the name of the thread that starts it.
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "speech")
+            figures.speechCpu += statTicks(tasks.filePath(task + "/stat")) * tick;
+    }
+    process.kill();
+    process.waitForFinished();
+    return figures;
+}
+
+QString spread(std::vector<double> values, const char *format)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double middle = median(values);
+    return QString::asprintf(format, middle) + " [" + QString::asprintf(format, *low) + QStringLiteral("–")
+        + QString::asprintf(format, *high) + "]";
+}
+
+// The first three seconds, again and again, each start about a second after
+// the last run ended: the speech service of the last run is still there.
+void firstSecondsFigures(const QString &program)
+{
+    const int runs = 7;
+    std::vector<double> cpu, speech, rss;
+    for (int i = 0; i < runs; ++i) {
+        const FirstSeconds figures = firstSeconds(program);
+        cpu.push_back(figures.cpu);
+        speech.push_back(figures.speechCpu);
+        rss.push_back(figures.rssMiB);
+        QThread::msleep(1000);
+    }
+    std::printf("first 3 s after start (median [min-max] of %d): process CPU %s s, of it speech threads %s s; "
+                "resident memory at 3 s %s MiB\n",
+                runs, qPrintable(spread(cpu, "%.2f")), qPrintable(spread(speech, "%.2f")),
+                qPrintable(spread(rss, "%.1f")));
+}
+
+// Ends the private speech service, found through its pid file, so that the
+// next start must spawn it anew.
+void stopPrivateSpeech()
+{
+    QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/speech-dispatcher/pid/speech-dispatcher.pid");
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return;
+    const pid_t pid = pidFile.readAll().trimmed().toInt();
+    if (pid > 0)
+        kill(pid, SIGTERM);
+    pidFile.close();
+    for (int i = 0; i < 50 && pidFile.exists(); ++i)
+        QThread::msleep(20);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,10 +220,8 @@ int main(int argc, char **argv)
     auto measure = [&](const QString &program, bool stopSpeech, Idle *idleOut) {
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
-            if (stopSpeech) {
-                QProcess::execute("pkill", {"-f", "speech-dispatcher"});
-                QThread::msleep(300);
-            }
+            if (stopSpeech)
+                stopPrivateSpeech();
             QProcess process;
             times.push_back(timeToMapped(c, root, program, process));
             if (idleOut && i == runs - 1) {
@@ -141,6 +239,7 @@ int main(int argc, char **argv)
         return median(times);
     };
 
+    firstSecondsFigures(dir.filePath("ketang"));
     const double bare = measure(binDir + "/bench/bare_window", false, nullptr);
     measure(dir.filePath("ketang"), false, nullptr); // warm up, and the speech service is now running
     Idle idle;

@@ -14,10 +14,13 @@
 #include "platform/x11platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(ChineseVoice)
 
 using Entries = QList<MenuEntry>;
 using Presets = QList<QPair<QVariant, QVariant>>;
@@ -172,6 +175,46 @@ private slots:
             QCOMPARE(voice.choices, 1);
         }
         QVERIFY(boxes.texts.isEmpty());
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    // Only a voice list that was read to its end and lacks Chinese leads to
+    // the box and the installer; a service that could not be asked does not.
+    void voiceCheckAtStart_data()
+    {
+        QTest::addColumn<ChineseVoice>("answer");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("found: quiet") << ChineseVoice::Found << QStringList{};
+        QTest::newRow("missing: box, then installer")
+            << ChineseVoice::Missing << QStringList{QStringLiteral("语音环境没有安装，将进行自动安装")};
+        QTest::newRow("unknown: quiet") << ChineseVoice::Unknown << QStringList{};
+    }
+
+    void voiceCheckAtStart()
+    {
+        QFETCH(ChineseVoice, answer);
+        QFETCH(QStringList, boxes);
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        QFile installer(DataFolder::voiceInstaller());
+        QVERIFY(installer.open(QIODevice::WriteOnly));
+        installer.close();
+        StandInPlatform platform;
+        ClassDb db;
+        RecordingVoice voice;
+        voice.answer = answer;
+        RecordingPlayer sound;
+        Services services{platform, db, voice, sound};
+        MessageBoxCatcher catcher;
+        {
+            WindowSet windows(services);
+            QTest::qWait(50);
+        }
+        QCOMPARE(catcher.texts, boxes);
+        QCOMPARE(platform.started.isEmpty(), boxes.isEmpty());
+        QCOMPARE(voice.choices, 1);
         DataFolder::setBaseDirForTests(QString());
     }
 

@@ -4,8 +4,7 @@ RUN_PACKAGES=(
     cmake g++ make pkg-config ccache
     qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-    speech-dispatcher speech-dispatcher-espeak-ng
+    libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
     libfreexl-dev libquazip1-qt6-dev libxcb1-dev
     fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
 )
