@@ -12,13 +12,13 @@
 // frozen screen or a board) and the history of its changes. Erasing makes
 // the layer transparent again, so whatever lies beneath shows through.
 //
-// For the history the layer is cut into tiles: before the first change to
+// For the history the layer is cut into small tiles: before the first change to
 // a tile within an action, the tile is saved; undo swaps the saved tiles
 // with the layer's, so one copy per changed tile serves undo and redo.
 class InkPage
 {
 public:
-    static constexpr int tileSize = 64;
+    static constexpr int tileSize = 32;
 
     explicit InkPage(QSize size);
 
