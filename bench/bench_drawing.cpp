@@ -15,12 +15,14 @@
 #include "drawing/drawingrules.h"
 #include "drawing/drawingview.h"
 #include "drawing/magnifier.h"
+#include "drawing/picturesaver.h"
 #include "drawing/toolstroke.h"
 #include "platform/platform.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QCursor>
 #include <QDir>
@@ -164,14 +166,137 @@ void moveFigures(QSize size)
         {"ellipse rubber band", Tool::Ellipse, &circle, QPoint(100, 100), 0},
         {"ellipse rubber band, filled", Tool::Ellipse, &circle, centre, 1},
     };
-    for (const Case &c : cases) {
-        surface.values.fillIndex = c.fill;
+    for (const Case &glideDirection : cases) {
+        surface.values.fillIndex = glideDirection.fill;
         surface.stroke.polygon().start();
-        const double ms = surface.medianMoveMs(c.tool, *c.points, c.origin);
+        const double ms = surface.medianMoveMs(glideDirection.tool, *glideDirection.points, glideDirection.origin);
         std::printf("%dx%d %-28s median %.2f ms per move (event to painted frame); %d paints of %.0f pixels on average\n",
-                    size.width(), size.height(), c.name, ms, surface.paints,
+                    size.width(), size.height(), glideDirection.name, ms, surface.paints,
                     surface.paints ? double(surface.paintedPixels) / surface.paints : 0.0);
     }
+}
+
+double maxOf(const std::vector<double> &values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// A stroke that sweeps the whole screen: from the top left corner down to
+// the bottom right in a wave, `variant` shifting it so that strokes differ.
+void sweepScreen(ToolStroke &stroke, QSize size, int variant)
+{
+    const ToolbarValues values{QColor::fromHsv((variant * 37) % 360, 255, 255), "8", 0, Qt::green};
+    stroke.press(Tool::Pen, {0, variant % 40});
+    for (int i = 1; i <= 120; ++i) {
+        const int x = size.width() * i / 120;
+        const int y = size.height() * i / 120 + int(80 * std::sin(i / 6.0 + variant));
+        stroke.move(Tool::Pen, {x, std::clamp(y, 0, size.height() - 1)}, values);
+    }
+    stroke.release(Tool::Pen, {size.width() - 1, size.height() - 1}, values);
+}
+
+// Time of one history command from the key to the painted frame.
+double timedFrameMs(Surface &surface, const std::function<QRegion()> &command)
+{
+    QElapsedTimer timer;
+    timer.start();
+    surface.view->update(command());
+    QApplication::processEvents();
+    Platform::instance().cursorPos();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void historyFigures(QSize size)
+{
+    Surface surface(size);
+    for (int i = 0; i < 100; ++i)
+        sweepScreen(surface.stroke, size, i);
+    const double fullPictures = 100.0 * size.width() * size.height() * 4;
+    std::printf("%dx%d history of 100 full-screen strokes: %.1f MB (a picture per step would be %.0f MB)\n",
+                size.width(), size.height(), surface.canvas.historyBytes() / 1e6, fullPictures / 1e6);
+
+    std::vector<double> undos;
+    std::vector<double> redos;
+    for (int i = 0; i < 30; ++i)
+        undos.push_back(timedFrameMs(surface, [&] { return surface.canvas.undo(); }));
+    for (int i = 0; i < 30; ++i)
+        redos.push_back(timedFrameMs(surface, [&] { return surface.canvas.redo(); }));
+    std::printf("%dx%d undo of a full-screen stroke: median %.2f ms, worst %.2f ms; redo: median %.2f ms, worst %.2f ms"
+                " (key to painted frame)\n",
+                size.width(), size.height(), median(undos), maxOf(undos), median(redos), maxOf(redos));
+
+    // The pen with a full history behind it.
+    QList<QPoint> steps;
+    for (int i = 0; i < 200; ++i)
+        steps << QPoint(size.width() / 4 + i * 6, size.height() / 3 + int(40 * std::sin(i / 10.0)));
+    const double move = surface.medianMoveMs(Tool::Pen, steps, steps.first());
+    std::printf("%dx%d pen with 100 steps of history: median %.2f ms per move (event to painted frame)\n",
+                size.width(), size.height(), move);
+
+    // Delete over a screen covered with ink, and its undo.
+    ToolStroke cover(surface.canvas);
+    for (int y = 0; y < size.height(); y += 40)
+        surface.canvas.drawLine(QPen(QColor::fromHsv(y % 360, 200, 255), 40, Qt::SolidLine, Qt::FlatCap), {0, y + 20},
+                                {size.width(), y + 20});
+    const double clear = timedFrameMs(surface, [&] { return surface.canvas.clearInk(); });
+    const double undoClear = timedFrameMs(surface, [&] { return surface.canvas.undo(); });
+    const double redoClear = timedFrameMs(surface, [&] { return surface.canvas.redo(); });
+    std::printf("%dx%d Delete of a screen covered with ink: %.2f ms; its undo %.2f ms, redo %.2f ms; history now %.1f MB\n",
+                size.width(), size.height(), clear, undoClear, redoClear, surface.canvas.historyBytes() / 1e6);
+}
+
+// Ctrl+S: what the GUI thread spends, the time until the file is written,
+// and the pen's moves while the worker encodes.
+void saveFigures()
+{
+    const QSize size(1920, 1080);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    Surface surface(size);
+    for (int i = 0; i < 20; ++i)
+        sweepScreen(surface.stroke, size, i);
+    PictureSaver saver;
+    std::vector<double> totals;
+    std::vector<double> guiTimes;
+    std::vector<double> movesDuringSave;
+    qint64 bytes = 0;
+    for (int round = 0; round < 5; ++round) {
+        QEventLoop loop;
+        QString path;
+        QObject::connect(&saver, &PictureSaver::saved, &loop, [&](const QString &p) { path = p; loop.quit(); });
+        QObject::connect(&saver, &PictureSaver::failed, &loop, [&](const QString &m) {
+            std::printf("save failed: %s\n", qPrintable(m));
+            loop.quit();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const QImage picture = surface.canvas.picture();
+        QGuiApplication::clipboard()->setImage(picture);
+        saver.save(picture);
+        guiTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // Draw while the worker writes: each move must stay quick.
+        surface.tool = Tool::Pen;
+        surface.send(QEvent::MouseButtonPress, {300, 300 + round * 20}, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; saver.busy() && i < 400; ++i) {
+            QElapsedTimer move;
+            move.start();
+            surface.send(QEvent::MouseMove, {300 + i * 3, 300 + round * 20 + (i % 7)}, Qt::NoButton, Qt::LeftButton);
+            QApplication::processEvents();
+            Platform::instance().cursorPos();
+            movesDuringSave.push_back(double(move.nsecsElapsed()) / 1e6);
+        }
+        surface.send(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+        if (saver.busy())
+            loop.exec();
+        totals.push_back(double(timer.nsecsElapsed()) / 1e6);
+        bytes = QFileInfo(path).size();
+        QObject::disconnect(&saver, nullptr, &loop, nullptr);
+    }
+    std::printf("save 1920x1080 as PNG (%.1f MB file): median %.0f ms, worst %.0f ms from Ctrl+S to the file written;"
+                " GUI thread busy %.2f ms (median);\n  pen moves during the save: %zu, median %.2f ms, worst %.2f ms\n",
+                bytes / 1e6, median(totals), maxOf(totals), median(guiTimes), movesDuringSave.size(),
+                median(movesDuringSave), maxOf(movesDuringSave));
 }
 
 void snapshotFigures()
@@ -510,6 +635,13 @@ int main(int argc, char **argv)
     const bool strokeOnly = app.arguments().contains(QStringLiteral("stroke"))
         || app.arguments().contains(QStringLiteral("profile"))
         || app.arguments().contains(QStringLiteral("profile-doodle"));
+    // "history" alone runs the undo, redo and save figures.
+    if (app.arguments().contains(QStringLiteral("history"))) {
+        historyFigures({1920, 1080});
+        historyFigures({3840, 2160});
+        saveFigures();
+        return 0;
+    }
     QTemporaryDir dir;
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;
@@ -517,6 +649,9 @@ int main(int argc, char **argv)
     if (!strokeOnly) {
         moveFigures({1920, 1080});
         moveFigures({3840, 2160});
+        historyFigures({1920, 1080});
+        historyFigures({3840, 2160});
+        saveFigures();
         snapshotFigures();
         ClassDb db;
         Services services{Platform::instance(), db, voice, sound};

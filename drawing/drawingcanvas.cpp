@@ -2,6 +2,7 @@
 
 #include "drawingrules.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QtMath>
 
@@ -30,11 +31,165 @@ QPolygon ellipseOutline(const QRect &bounds)
 
 } // namespace
 
-void DrawingCanvas::setPicture(const QImage &picture)
+void DrawingCanvas::setPicture(const QImage &screen)
 {
-    // A copy of its own now, so that the first stroke does not pay for it.
-    m_picture = picture.format() == QImage::Format_RGB32 ? picture.copy() : picture.convertToFormat(QImage::Format_RGB32);
+    // Copies of its own now, so that the first stroke does not pay for them.
+    m_screen = screen.format() == QImage::Format_RGB32 ? screen.copy() : screen.convertToFormat(QImage::Format_RGB32);
+    m_picture = m_screen.copy();
+    m_pages = InkPages();
+    m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
+    m_board = Board::Screen;
+    m_actionOpen = false;
     m_band.reset();
+}
+
+QColor DrawingCanvas::visibleInk(Board board, const QColor &color)
+{
+    // Lightness rather than equality: a nearly black navy vanishes too.
+    if (board == Board::Black && color.lightness() < 48)
+        return Qt::white;
+    if (board == Board::White && color.lightness() > 215)
+        return Qt::black;
+    return color;
+}
+
+QRegion DrawingCanvas::setBoard(Board board)
+{
+    endAction();
+    m_band.reset();
+    m_board = board;
+    compose(m_picture.rect());
+    return m_picture.rect();
+}
+
+void DrawingCanvas::compose(const QRegion &area)
+{
+    if (area.isEmpty())
+        return;
+    QPainter painter(&m_picture);
+    const InkPage *ink = page();
+    for (const QRect &rect : area) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (m_board == Board::Screen)
+            painter.drawImage(rect.topLeft(), m_screen, rect);
+        else
+            painter.fillRect(rect, m_board == Board::White ? Qt::white : Qt::black);
+        if (ink) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(rect.topLeft(), ink->ink(), rect);
+        }
+    }
+}
+
+InkPage &DrawingCanvas::pageToDrawOn()
+{
+    auto &slot = m_pages.pages[int(m_board)];
+    if (!slot)
+        slot = std::make_unique<InkPage>(m_picture.size());
+    if (m_actionOpen && !slot->stepOpen())
+        slot->beginStep();
+    return *slot;
+}
+
+QImage &DrawingCanvas::inkFor(const QRegion &area)
+{
+    InkPage &ink = pageToDrawOn();
+    // Rectangle by rectangle: the inside of an unfilled shape is not saved.
+    ink.willChange(area);
+    return ink.ink();
+}
+
+void DrawingCanvas::beginAction()
+{
+    endAction();
+    m_actionOpen = true;
+}
+
+void DrawingCanvas::endAction()
+{
+    m_actionOpen = false;
+    for (auto &ink : m_pages.pages) {
+        if (ink)
+            ink->endStep();
+    }
+}
+
+bool DrawingCanvas::canUndo() const
+{
+    return page() && page()->canUndo();
+}
+
+bool DrawingCanvas::canRedo() const
+{
+    return page() && page()->canRedo();
+}
+
+QRegion DrawingCanvas::undo()
+{
+    endAction();
+    if (!page())
+        return {};
+    const QRegion changed = page()->undo();
+    compose(changed);
+    return changed;
+}
+
+QRegion DrawingCanvas::redo()
+{
+    endAction();
+    if (!page())
+        return {};
+    const QRegion changed = page()->redo();
+    compose(changed);
+    return changed;
+}
+
+qint64 DrawingCanvas::historyBytes() const
+{
+    qint64 total = 0;
+    for (const auto &ink : m_pages.pages) {
+        if (ink)
+            total += ink->history().bytes();
+    }
+    return total;
+}
+
+bool DrawingCanvas::isBlank() const
+{
+    for (const auto &ink : m_pages.pages) {
+        if (ink && !ink->isBlank())
+            return false;
+    }
+    return true;
+}
+
+InkPages DrawingCanvas::takePages()
+{
+    endAction();
+    m_band.reset();
+    InkPages taken = std::move(m_pages);
+    taken.board = m_board;
+    m_pages = InkPages();
+    m_board = Board::Screen;
+    if (!m_screen.isNull()) {
+        m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
+        compose(m_picture.rect());
+    }
+    return taken;
+}
+
+QRegion DrawingCanvas::restorePages(InkPages pages)
+{
+    for (const auto &ink : pages.pages) {
+        if (ink && ink->ink().size() != m_screen.size())
+            return {};
+    }
+    endAction();
+    m_band.reset();
+    m_pages = std::move(pages);
+    m_board = m_pages.board;
+    compose(m_picture.rect());
+    return m_picture.rect();
 }
 
 QImage DrawingCanvas::composed() const
@@ -99,28 +254,58 @@ void DrawingCanvas::draw(QPainter &painter, const RubberBand &band)
 
 QRegion DrawingCanvas::drawLine(const QPen &pen, QPoint from, QPoint to)
 {
-    QPainter painter(&m_picture);
-    painter.setPen(pen);
-    painter.drawLine(from, to);
-    return lineArea(from, to, pen.width());
+    const QRegion changed = lineArea(from, to, pen.width());
+    {
+        QPainter painter(&inkFor(changed));
+        QPen ink = pen;
+        ink.setColor(visibleInk(m_board, pen.color()));
+        painter.setPen(ink);
+        painter.drawLine(from, to);
+    }
+    compose(changed);
+    return changed;
 }
 
-QRegion DrawingCanvas::fillRect(const QRect &rect, const QColor &color)
+QRegion DrawingCanvas::erase(const QRect &rect)
 {
-    QPainter painter(&m_picture);
-    painter.fillRect(rect, color);
+    {
+        QPainter painter(&inkFor(rect));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(rect, Qt::transparent);
+    }
+    compose(rect);
     return rect;
 }
 
 QRegion DrawingCanvas::drawText(QPoint topLeft, const QString &text, const QFont &font, const QColor &color)
 {
-    QPainter painter(&m_picture);
-    painter.setFont(font);
-    painter.setPen(color);
-    QRect drawn;
-    painter.drawText(QRect(topLeft, QSize(m_picture.width() + 1, m_picture.height() + 1)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text, &drawn);
-    return drawn.adjusted(-2, -2, 2, 2);
+    if (text.isEmpty())
+        return {};
+    const QRect bounds(topLeft, QSize(m_picture.width() + 1, m_picture.height() + 1));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    // Glyphs may reach beyond their advance: the ink box covers both.
+    const QFontMetrics metrics(font);
+    const QRect drawn = (metrics.boundingRect(bounds, flags, text)
+                         | metrics.tightBoundingRect(text).translated(topLeft + QPoint(0, metrics.ascent())))
+                            .adjusted(-2, -2, 2, 2);
+    {
+        QPainter painter(&inkFor(drawn));
+        painter.setFont(font);
+        painter.setPen(visibleInk(m_board, color));
+        painter.drawText(bounds, flags, text);
+    }
+    compose(drawn);
+    return drawn;
+}
+
+QRegion DrawingCanvas::clearInk()
+{
+    endAction();
+    if (!page())
+        return {};
+    const QRegion changed = page()->clear();
+    compose(changed);
+    return changed;
 }
 
 QRegion DrawingCanvas::setRubberBand(const RubberBand &band)
@@ -129,6 +314,10 @@ QRegion DrawingCanvas::setRubberBand(const RubberBand &band)
     if (m_band)
         changed += area(*m_band);
     m_band = band;
+    // The band shows the colours the ink will have.
+    m_band->pen.setColor(visibleInk(m_board, band.pen.color()));
+    if (band.brush.style() != Qt::NoBrush)
+        m_band->brush.setColor(visibleInk(m_board, band.brush.color()));
     return changed;
 }
 
@@ -145,10 +334,12 @@ QRegion DrawingCanvas::commitRubberBand()
 {
     if (!m_band)
         return {};
+    const QRegion covered = area(*m_band);
     {
-        QPainter painter(&m_picture);
+        QPainter painter(&inkFor(covered));
         draw(painter, *m_band);
     }
+    compose(covered);
     // The picture now looks as the window already showed it.
     m_band.reset();
     return {};

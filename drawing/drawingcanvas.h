@@ -1,13 +1,28 @@
 #pragma once
 
+#include "inkpage.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QPen>
 #include <QRegion>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 class QPainter;
+
+// What the ink lies on: the frozen screen, or a blank board in its place.
+enum class Board { Screen, White, Black };
+
+// The ink of every page and the page on show; what the overlay keeps for a
+// while after it closes.
+struct InkPages
+{
+    std::array<std::unique_ptr<InkPage>, 3> pages;
+    Board board = Board::Screen;
+};
 
 // A shape that follows the mouse until the stroke ends: a line, or the
 // ellipse or rectangle with corners `from` and `to`.
@@ -21,27 +36,62 @@ struct RubberBand
     QPoint to;
 };
 
-// The picture the teacher draws on (a snapshot of the screen), with at most
-// one rubber band floating over it. Every change returns the area that now
-// looks different, so that a window repaints only that: a rubber band is
-// erased by repainting the picture under it, never by copying the whole
-// picture back.
+// The picture the teacher draws on: ink over a background (a snapshot of
+// the screen, or a board), with at most one rubber band floating over it.
+// Every change returns the area that now looks different, so that a window
+// repaints only that: a rubber band is erased by repainting the picture
+// under it, never by copying the whole picture back.
+//
+// Each board has its own ink and its own undo history. Everything drawn
+// between beginAction() and endAction() is one step to undo; a change made
+// outside an action is a step of its own.
 class DrawingCanvas
 {
 public:
-    void setPicture(const QImage &picture);
+    // A new snapshot of the screen: the screen page is shown, all ink is gone.
+    void setPicture(const QImage &screen);
+    // What the page on show looks like: its background with its ink.
     const QImage &picture() const { return m_picture; }
     // The picture with the rubber band drawn in, as the window shows it.
     QImage composed() const;
 
+    Board board() const { return m_board; }
+    QRegion setBoard(Board board);
+    // The colour ink of `color` is drawn in on `board`: ink that would
+    // vanish into a board (black on the black board, white on the white
+    // one) is drawn in the opposite colour.
+    static QColor visibleInk(Board board, const QColor &color);
+
+    void beginAction();
+    void endAction();
+
     QRegion drawLine(const QPen &pen, QPoint from, QPoint to);
-    QRegion fillRect(const QRect &rect, const QColor &color);
+    // Takes the ink off `rect`: the background shows again.
+    QRegion erase(const QRect &rect);
     // Text without a background, its top left corner at `topLeft`.
     QRegion drawText(QPoint topLeft, const QString &text, const QFont &font, const QColor &color);
+    // Takes all ink off the page on show.
+    QRegion clearInk();
+
+    bool canUndo() const;
+    bool canRedo() const;
+    QRegion undo();
+    QRegion redo();
+    // Bytes held by the histories of all pages.
+    qint64 historyBytes() const;
+
+    // No page has any ink.
+    bool isBlank() const;
+    // Hands over every page's ink and history; the canvas shows the bare
+    // screen afterwards.
+    InkPages takePages();
+    // Puts pages taken before back (over the current snapshot), if they
+    // fit the screen.
+    QRegion restorePages(InkPages pages);
 
     QRegion setRubberBand(const RubberBand &band);
     QRegion clearRubberBand();
-    // Draws the rubber band into the picture, where it stays.
+    // Draws the rubber band into the ink, where it stays.
     QRegion commitRubberBand();
     const std::optional<RubberBand> &rubberBand() const { return m_band; }
 
@@ -55,6 +105,17 @@ public:
 
 private:
     static void draw(QPainter &painter, const RubberBand &band);
+    InkPage *page() const { return m_pages.pages[int(m_board)].get(); }
+    InkPage &pageToDrawOn();
+    // Opens the ink of `area` for painting.
+    QImage &inkFor(const QRegion &area);
+    // Rebuilds the picture in `area` from the background and the ink.
+    void compose(const QRegion &area);
+
+    QImage m_screen;
     QImage m_picture;
+    Board m_board = Board::Screen;
+    InkPages m_pages;
+    bool m_actionOpen = false;
     std::optional<RubberBand> m_band;
 };

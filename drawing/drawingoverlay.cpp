@@ -7,6 +7,7 @@
 #include "app/shared.h"
 #include "app/windowset.h"
 #include "components/picturebutton.h"
+#include "drawingcommands.h"
 #include "drawingview.h"
 #include "drawingtoolbar.h"
 #include "platform/platform.h"
@@ -48,6 +49,9 @@ DrawingOverlay::DrawingOverlay(Services &services)
     textEdit->setGeometry(56, 95, 345, 64);
     m_textBox = new TextBox(textEdit, m_canvas);
     connect(m_textBox, &TextBox::enterPressed, this, &DrawingOverlay::commitText);
+
+    m_commands = new DrawingCommands(m_canvas, this);
+    connect(m_commands, &DrawingCommands::changed, this, &DrawingOverlay::repaintArea);
 }
 
 void DrawingOverlay::showEvent(QShowEvent *event)
@@ -65,6 +69,7 @@ void DrawingOverlay::onShown()
         startDoodle();
     else
         startDrawing();
+    m_commands->opened(isjb ? ClosedDrawing::Mode::Doodle : ClosedDrawing::Mode::Drawing);
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             activateWindow();
@@ -141,6 +146,7 @@ void DrawingOverlay::onClosed()
 {
     m_stroke.abandon();
     m_doodle.release();
+    m_commands->closing();
     if (isjb) {
         isjb = false;
         if (JB_Frm)
@@ -187,6 +193,14 @@ void DrawingOverlay::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    const DrawingKey key = drawingKeyFor(event->key(), event->modifiers());
+    if (key != DrawingKey::None) {
+        // A key pressed in the middle of a stroke ends the stroke first.
+        repaintArea(m_stroke.abandon());
+        m_doodle.release();
+        m_commands->run(key);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+class DrawingCommands;
 class DrawingView;
 class TextBox;
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
     // The polygon tool's vertex list; its start() is the toolbar's `abc` = 1.
     PolygonChain &polygon() { return m_stroke.polygon(); }
     bool strokeInProgress() const { return m_stroke.inProgress() || m_doodle.inProgress(); }
+    // Undo, redo, clearing, saving and the boards.
+    DrawingCommands &commands() { return *m_commands; }
 
     // The overlay's cursor: the tool cursor slot, which it follows when the
     // magnifier loads another cursor into it, or a cursor of its own.
@@ -82,4 +85,5 @@ private:
     bool m_widthReported = false;
     bool m_usesToolSlot = false;
     TextBox *m_textBox = nullptr;
+    DrawingCommands *m_commands = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "components/formcontrols.h"
 #include "components/picturebutton.h"
 #include "drawingoverlay.h"
+#include "drawingkeys.h"
 #include "drawingview.h"
 #include "magnifier.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@
 #include "pointer/smallcontrols.h"
 #include "toolcursor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,7 +115,7 @@ void DrawingToolbar::buildToolButtons()
         button->setPicNormal(QImage(QStringLiteral(":/huatu/%1.png").arg(QLatin1String(b.icon))));
         button->setPicSelected(QImage(QStringLiteral(":/huatu/%1_selected.png").arg(QLatin1String(b.icon))));
         button->move(b.at);
-        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setToolTip(QString::fromUtf8(b.tip) + QLatin1Char('\n') + drawingKeysHelp());
         connect(button, &PictureButton::clicked, this, b.click);
         *b.field = button;
         m_toolButtons << button;
@@ -270,6 +272,15 @@ bool DrawingToolbar::widthKeyAccepted(QChar key)
         return true;
     m_services.platform.beep();
     return false;
+}
+
+void DrawingToolbar::keyPressEvent(QKeyEvent *event)
+{
+    // The overlay's keys work while the toolbar has the keyboard, too.
+    if (Draw_Frm && Draw_Frm->isVisible())
+        QApplication::sendEvent(Draw_Frm, event);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool DrawingToolbar::eventFilter(QObject *watched, QEvent *event)

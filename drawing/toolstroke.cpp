@@ -21,6 +21,8 @@ std::optional<QPen> ToolStroke::penFor(const ToolbarValues &values)
 
 QRegion ToolStroke::press(Tool tool, QPoint at)
 {
+    // Whatever the stroke draws is undone as one.
+    m_canvas.beginAction();
     m_inProgress = true;
     m_origin = at;
     m_penPosition = at;
@@ -61,7 +63,7 @@ QRegion ToolStroke::move(Tool tool, QPoint at, const ToolbarValues &values, bool
     case Tool::Ellipse: return band(RubberBand::Kind::Ellipse, m_pen, values, m_origin, at);
     case Tool::Rectangle: return band(RubberBand::Kind::Rectangle, m_pen, values, m_origin, at);
     case Tool::Polygon: return band(RubberBand::Kind::Line, m_pen, values, m_polygon.lastVertex(), at);
-    case Tool::Eraser: return m_canvas.fillRect(eraserSquare(at), Qt::white);
+    case Tool::Eraser: return m_canvas.erase(eraserSquare(at));
     case Tool::Text:
     case Tool::None: break;
     }
@@ -70,7 +72,8 @@ QRegion ToolStroke::move(Tool tool, QPoint at, const ToolbarValues &values, bool
 
 QRegion ToolStroke::release(Tool tool, QPoint at, const ToolbarValues &values)
 {
-    QRegion changed = abandon();
+    m_inProgress = false;
+    QRegion changed = m_canvas.commitRubberBand();
     if (tool == Tool::Polygon) {
         // The segment is drawn with the pen the toolbar holds now, so that a
         // click without a move draws the same as a drag.
@@ -78,6 +81,7 @@ QRegion ToolStroke::release(Tool tool, QPoint at, const ToolbarValues &values)
             changed += m_canvas.drawLine(*pen, m_polygon.lastVertex(), at);
         m_polygon.add(at);
     }
+    m_canvas.endAction();
     return changed;
 }
 
@@ -85,7 +89,9 @@ QRegion ToolStroke::abandon()
 {
     m_inProgress = false;
     // The shape of the last move stays where the window showed it.
-    return m_canvas.commitRubberBand();
+    const QRegion changed = m_canvas.commitRubberBand();
+    m_canvas.endAction();
+    return changed;
 }
 
 void DoodleStroke::setPen(const QColor &color, int width)
@@ -95,6 +101,7 @@ void DoodleStroke::setPen(const QColor &color, int width)
 
 void DoodleStroke::press(QPoint mouse)
 {
+    m_canvas.beginAction();
     m_inProgress = true;
     m_penPosition = doodlePoint(mouse);
 }
@@ -107,4 +114,11 @@ QRegion DoodleStroke::move(QPoint mouse)
     const QRegion changed = m_canvas.drawLine(m_pen, m_penPosition, to);
     m_penPosition = to;
     return changed;
+}
+
+void DoodleStroke::release()
+{
+    if (m_inProgress)
+        m_canvas.endAction();
+    m_inProgress = false;
 }

@@ -61,7 +61,7 @@ public:
     void setPen(const QColor &color, int width);
     void press(QPoint mouse);
     QRegion move(QPoint mouse);
-    void release() { m_inProgress = false; }
+    void release();
     bool inProgress() const { return m_inProgress; }
 
 private:

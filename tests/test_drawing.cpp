@@ -10,6 +10,8 @@
 #include "app/windowset.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
+#include "drawing/drawingcommands.h"
+#include "drawing/overlaynote.h"
 #include "drawing/drawingview.h"
 #include "drawing/magnifier.h"
 #include "drawing/drawingtoolbar.h"
@@ -19,6 +21,7 @@
 #include "pointer/smallcontrols.h"
 #include "windowsetfixture.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -444,6 +447,161 @@ private slots:
         QVERIFY(!Draw_Frm->isVisible());
         QVERIFY(Main_Frm->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void undoRedoClearAndBoardsByKey()
+    {
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        const QImage snapshot = shown();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
+        const QImage stroke = shown();
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), snapshot);
+        QTest::keyClick(Draw_Frm, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shown(), stroke);
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shown(), stroke);
+        QTest::keyClick(Draw_Frm, Qt::Key_Delete);
+        QCOMPARE(shown(), snapshot);
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), stroke);
+
+        // The boards, each with its own ink; black ink shows white on the black one.
+        ht_frm->penColorSwatch->setColor(Qt::black);
+        QTest::keyClick(Draw_Frm, Qt::Key_K);
+        QCOMPARE(shown().pixel(150, 100), qRgb(0, 0, 0));
+        drag(Draw_Frm->view, {{100, 300}, {200, 300}});
+        QCOMPARE(shown().pixel(150, 300), qRgb(255, 255, 255));
+        QTest::keyClick(Draw_Frm, Qt::Key_W);
+        QCOMPARE(shown().pixel(150, 300), qRgb(255, 255, 255));
+        drag(Draw_Frm->view, {{100, 400}, {200, 400}});
+        QCOMPARE(shown().pixel(150, 400), qRgb(0, 0, 0));
+        QTest::keyClick(Draw_Frm, Qt::Key_W); // back to the screen
+        QCOMPARE(shown(), stroke);
+        QTest::keyClick(Draw_Frm, Qt::Key_K);
+        QCOMPARE(shown().pixel(150, 300), qRgb(255, 255, 255));
+        QCOMPARE(shown().pixel(150, 400), qRgb(0, 0, 0));
+
+        // Keys pressed while the toolbar has the keyboard reach the overlay.
+        QTest::keyClick(ht_frm, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown().pixel(150, 300), qRgb(0, 0, 0));
+        QTest::keyClick(ht_frm, Qt::Key_K);
+        QCOMPARE(shown(), stroke);
+        // Typing into the text box is typing, not a board.
+        ht_frm->chooseText();
+        QTest::mouseClick(Draw_Frm->view, Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::keyClicks(Draw_Frm->textEdit, QStringLiteral("wk"));
+        QCOMPARE(Draw_Frm->textEdit->text(), QStringLiteral("wk"));
+        QCOMPARE(Draw_Frm->canvas().board(), Board::Screen);
+    }
+
+    void hintAtOpeningNamesTheKeysAndGoes()
+    {
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        OverlayNote *note = Draw_Frm->commands().note();
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("Esc")) && note->text().contains(QStringLiteral("Ctrl+Z")));
+        // At the bottom edge, small, and not in the picture.
+        QVERIFY(note->geometry().bottom() >= Draw_Frm->height() - 20);
+        QVERIFY(note->height() < 40);
+        QCOMPARE(shown(), Draw_Frm->snapshot());
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 3000);
+        for (PictureButton *button : ht_frm->toolButtons()) {
+            QVERIFY2(button->toolTip().contains(QStringLiteral("Ctrl+Z")) && button->toolTip().contains(QStringLiteral("Esc")),
+                     qPrintable(button->toolTip()));
+        }
+    }
+
+    void closedDrawingComesBackOnceWithCtrlZ()
+    {
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
+        drag(Draw_Frm->view, {{100, 200}, {200, 200}});
+        const QImage drawn = shown();
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape); // closes as always
+        QVERIFY(!Draw_Frm->isVisible());
+
+        ht_frm->choosePen();
+        QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu); // a fresh snapshot
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), drawn);
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier); // its history came along
+        QCOMPARE(shown().pixel(150, 200), 0xFFFFFFFFu);
+        QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
+
+        // Once: closed with nothing drawn, the next opening has nothing to bring back.
+        QTest::keyClick(Draw_Frm, Qt::Key_Delete);
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape);
+        ht_frm->choosePen();
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(Draw_Frm->canvas().picture() == Draw_Frm->snapshot());
+        // The right click closes too, and the doodle overlay keeps its own.
+        mouse(Draw_Frm->view, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+        QVERIFY(!Draw_Frm->isVisible());
+        isjb = true;
+        Draw_Frm->show();
+        drag(Draw_Frm, {{300, 200}, {310, 200}});
+        const QImage doodled = shown();
+        mouse(Draw_Frm, QEvent::MouseButtonPress, {300, 400}, Qt::RightButton, Qt::RightButton);
+        isjb = true;
+        Draw_Frm->show();
+        QTest::keyClick(Draw_Frm, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), doodled);
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape);
+    }
+
+    void saveWritesThePictureIntoThePicturesFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        QDir(home.path()).mkpath(QStringLiteral(".config"));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"$HOME/图片\"\n");
+        dirs.close();
+
+        Main_Frm->startDrawing();
+        ht_frm->choosePen();
+        drag(Draw_Frm->view, {{100, 100}, {200, 100}});
+        QTest::keyClick(Draw_Frm, Qt::Key_W);
+        drag(Draw_Frm->view, {{100, 300}, {200, 300}});
+        const QImage picture = Draw_Frm->canvas().picture();
+        QTest::keyClick(Draw_Frm, Qt::Key_S, Qt::ControlModifier);
+        OverlayNote *note = Draw_Frm->commands().note();
+        QTRY_VERIFY(note->isVisible() && note->text().contains(QStringLiteral("已保存到")));
+        QDir folder(home.filePath(QStringLiteral("图片/ketang")));
+        const QStringList files = folder.entryList({QStringLiteral("ketang-*.png")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(note->text().contains(folder.filePath(files.first())));
+        QVERIFY(QImage(folder.filePath(files.first())).convertToFormat(QImage::Format_RGB32) == picture);
+        QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) == picture);
+
+        // An unwritable folder: a message, and the ink stays.
+        QVERIFY(folder.removeRecursively());
+        QFile blocker(folder.path());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MessageBoxCatcher boxes;
+        QTest::keyClick(Draw_Frm, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("没有保存")), qPrintable(boxes.texts.first()));
+        QVERIFY(Draw_Frm->isVisible());
+        QVERIFY(Draw_Frm->canvas().picture() == picture);
+        QTest::keyClick(Draw_Frm, Qt::Key_Escape);
     }
 
     void magnifier()

@@ -11,6 +11,8 @@
 #include "app/windowset.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
+#include "drawing/drawingcommands.h"
+#include "drawing/overlaynote.h"
 #include "drawing/drawingview.h"
 #include "drawing/magnifier.h"
 #include "drawing/drawingtoolbar.h"
@@ -148,9 +150,30 @@ private slots:
         QVERIFY(screen.pixel(750, 696) == qRgb(255, 0, 0) && screen.pixel(750, 703) == qRgb(255, 0, 0));
         // The toolbar stays above the overlay that was just clicked.
         QVERIFY(x11::near(screen.pixel(toolbar.topLeft() + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
-        const QRegion rest = QRegion(screen.rect()) - QRect(590, 690, 320, 20) - toolbar;
+        // The opening hint is on the screen, at the bottom edge, for two seconds.
+        OverlayNote *hint = Draw_Frm->commands().note();
+        QVERIFY(hint->isVisible());
+        const QRect hintArea(hint->mapToGlobal(QPoint(0, 0)), hint->size());
+        QVERIFY(hintArea.bottom() >= 1080 - 20);
+        QVERIFY(differing(screen, snapshot, hintArea) > 0.2);
+        const QRegion rest = QRegion(screen.rect()) - QRect(590, 690, 320, 20) - toolbar - hintArea;
         const double changed = differing(screen, snapshot, rest);
         QVERIFY2(changed < 0.0005, qPrintable(QString::number(changed)));
+
+        // Ctrl+Z takes the stroke away on the screen; Ctrl+Y brings it back.
+        xdotool({"key", "ctrl+z"});
+        QTest::qWait(300);
+        screen = x11::screenshot();
+        QVERIFY(differing(screen, snapshot, QRect(600, 690, 300, 20)) < 0.0005);
+        xdotool({"key", "ctrl+y"});
+        QTest::qWait(300);
+        screen = x11::screenshot();
+        QCOMPARE(screen.pixel(750, 700), qRgb(255, 0, 0));
+        // The hint is gone and left nothing behind.
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 3000);
+        QTest::qWait(200);
+        screen = x11::screenshot();
+        QVERIFY(differing(screen, snapshot, hintArea) < 0.0005);
         // The snapshot is the screen, not a blank picture.
         QVERIFY(x11::near(snapshot.pixel(750, 650), pattern({1000, 700}, 0).pixel(500, 500)));
 
@@ -172,7 +195,8 @@ private slots:
         const QImage fresh = pattern({1000, 700}, 77);
         for (int x = 605; x <= 895; x += 29)
             QVERIFY2(x11::near(screen.pixel(x, 700), fresh.pixel(x - 250, 550)), qPrintable(QString::number(x)));
-        QVERIFY(differing(screen, Draw_Frm->snapshot(), QRegion(screen.rect()) - toolbar) < 0.0005);
+        // The hint of the new opening aside, the screen is the fresh snapshot.
+        QVERIFY(differing(screen, Draw_Frm->snapshot(), QRegion(screen.rect()) - toolbar - hintArea) < 0.0005);
     }
 
     void magnifier()

@@ -287,20 +287,22 @@ private slots:
         QCOMPARE(canvas.picture().pixel(150, 150), white);
     }
 
-    void eraserSquareIsWhiteInThePicture()
+    void eraserTakesTheInkOffItsSquare()
     {
         DrawingCanvas canvas;
         canvas.setPicture(blank({200, 200}, 0xFF000000));
         ToolStroke tool(canvas);
+        stroke(tool, Tool::Line, {{0, 50}, {199, 50}}, {Qt::red, "40", 0, Qt::gray});
         tool.press(Tool::Eraser, {50, 50});
         tool.move(Tool::Eraser, {50, 50}, {});
         QCOMPARE(eraserSquare({50, 50}), QRect(38, 38, 24, 24));
         const QImage image = canvas.picture();
-        QCOMPARE(image.pixel(38, 38), white);
-        QCOMPARE(image.pixel(61, 61), white);
-        QCOMPARE(image.pixel(62, 50), 0xFF000000u);
-        QCOMPARE(image.pixel(50, 37), 0xFF000000u);
-        QCOMPARE(countInRow(image, 50, white), 24);
+        const QRgb red = QColor(Qt::red).rgb();
+        QCOMPARE(image.pixel(38, 38), 0xFF000000u); // the snapshot again, not white
+        QCOMPARE(image.pixel(61, 61), 0xFF000000u);
+        QCOMPARE(image.pixel(62, 50), red);
+        QCOMPARE(image.pixel(50, 37), red);
+        QCOMPARE(countInRow(image, 50, red), 200 - 24);
     }
 
     void textIsDrawnAtItsTopLeftCorner()

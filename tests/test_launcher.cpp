@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(phraseEntries({}), (Entries{{"glseft", "编辑鼓励"}}));
     }
 
-    void clearBackspace_data()
+    void removeBlanks_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
@@ -83,14 +83,14 @@ private slots:
         QTest::newRow("nothing but blanks") << "   " << "";
     }
 
-    void clearBackspace()
+    void removeBlanks()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(removeBlanks(text), expected);
     }
 
-    void sshowPosition_data()
+    void nearMousePosition_data()
     {
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QPoint>("mouse");
@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("bottom right: flush with the edges") << QRect(10, 10, 200, 150) << QPoint(1023, 767) << QPoint(824, 618);
     }
 
-    void sshowPosition()
+    void nearMousePosition()
     {
         QFETCH(QRect, window);
         QFETCH(QPoint, mouse);

@@ -287,8 +287,11 @@ private slots:
         const QStringList csvNames{QStringLiteral("张三"), QStringLiteral("李,四"), QStringLiteral(" 王五 ")};
         QTest::newRow("names-utf8.csv") << "names-utf8.csv" << QString() << csvNames << QString();
         QTest::newRow("names-gbk.csv") << "names-gbk.csv" << QString() << csvNames << QString();
-        QTest::newRow("rich-text.xls") << "rich-text.xls" << QString() << kept
-                                       << "无法读取文件“{path}”中工作表“名单”的单元格 A3";
+        QTest::newRow("rich-text.xls") << "rich-text.xls" << QString()
+                                       << QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")} << QString();
+        // rich-text.xls with its formatted cell turned into a formula record.
+        QTest::newRow("unreadable-cell.xls") << "unreadable-cell.xls" << QString() << kept
+                                             << "无法读取文件“{path}”中工作表“名单”的单元格 A3";
         QTest::newRow("missing-sheet.xlsx") << "missing-sheet.xlsx" << QString() << kept << "无法读取文件“{path}”";
     }
 

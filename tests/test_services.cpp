@@ -2,6 +2,7 @@
 #include "app/pause.h"
 #include "app/sound.h"
 #include "app/speech.h"
+#include "app/voicelist.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,20 +160,23 @@ private slots:
         QCOMPARE(player.length(), 0);
     }
 
-    void chineseVoiceNames_data()
+    void mandarinLanguages_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("chinese");
-        QTest::newRow("espeak Mandarin") << "Chinese (Mandarin, latin as English)" << true;
-        QTest::newRow("language code") << "cmn" << true;
-        QTest::newRow("English") << "English (Great Britain)" << false;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("mandarin");
+        QTest::newRow("espeak Mandarin") << "cmn" << true;
+        QTest::newRow("Mandarin in Pinyin") << "cmn-latn-pinyin" << true;
+        QTest::newRow("plain zh") << "zh" << true;
+        QTest::newRow("Cantonese") << "yue" << false;
+        QTest::newRow("Cantonese as zh-yue") << "zh-yue" << false;
+        QTest::newRow("English") << "en-GB" << false;
     }
 
-    void chineseVoiceNames()
+    void mandarinLanguages()
     {
-        QFETCH(QString, name);
-        QFETCH(bool, chinese);
-        QCOMPARE(isChineseVoiceName(name), chinese);
+        QFETCH(QString, language);
+        QFETCH(bool, mandarin);
+        QCOMPARE(isMandarinLanguage(language), mandarin);
     }
 };
 

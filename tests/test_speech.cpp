@@ -107,8 +107,8 @@ private slots:
         // The end of a text that was cut off is not the end of the speaking.
         QTest::qWait(500);
         ended.clear();
-        voice.Speak(QStringLiteral("请大家安静，现在开始上课，今天我们学习新的课文。"));
-        voice.Speak(QStringLiteral("很好"));
+        voice.speak(QStringLiteral("请大家安静，现在开始上课，今天我们学习新的课文。"));
+        voice.speak(QStringLiteral("很好"));
         QTRY_VERIFY_WITH_TIMEOUT(ended.size() >= 1, 15000);
         QTest::qWait(500);
         QCOMPARE(ended.size(), 1);
@@ -183,7 +183,7 @@ private slots:
         QVERIFY2(!voice.checkReport().isEmpty(), "the reason is kept for the log");
 
         // Speaking fails too, and says so by ending.
-        voice.Speak(QStringLiteral("加油"));
+        voice.speak(QStringLiteral("加油"));
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
     }
 
