@@ -87,7 +87,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(removeBlanks(text), expected);
+        QCOMPARE(::removeBlanks(text), expected);
     }
 
     void nearMousePosition_data()
