@@ -1,9 +1,9 @@
 #include "app.h"
 
 #include "launcherwindow.h"
-#include "services.h"
-#include "sound.h"
-#include "speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "windowset.h"
 
 #include "platform/platform.h"
@@ -59,6 +59,6 @@ int runKetang(int argc, char **argv)
     WavPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     WindowSet windows(services);
-    Main_Frm->show();
+    windows.launcher()->show();
     return app.exec();
 }

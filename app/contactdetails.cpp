@@ -1,6 +1,6 @@
 #include "contactdetails.h"
 
-#include "datafolder.h"
+#include "common/datafolder.h"
 
 #include <QFileInfo>
 #include <QSettings>

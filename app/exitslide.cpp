@@ -1,7 +1,7 @@
 #include "exitslide.h"
 
-#include "myfunction.h"
-#include "services.h"
+#include "common/placement.h"
+#include "common/services.h"
 
 #include "platform/platform.h"
 
@@ -20,7 +20,7 @@ ExitSlide::ExitSlide(Services &services)
     : AlphaWindow(nullptr, Qt::Tool)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("quit_Frm"));
+    setObjectName(QStringLiteral("exitSlide"));
     // Unlike the other floating windows this one need not stay on top.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     slideTimer.setInterval(10);

@@ -1,12 +1,12 @@
 #include "helpwindow.h"
 
+#include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
-#include "services.h"
+#include "common/services.h"
 #include "windowset.h"
 
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,7 +40,7 @@ HelpWindow::HelpWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("help_frm"));
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("使用帮助"));
     resize(710, 574);
     setFont(songti(19));
@@ -89,7 +89,7 @@ void HelpWindow::buildPage()
     }
 
     m_contactButton = new QPushButton(QIcon(QStringLiteral(":/help/contact.png")), QStringLiteral("有事Q我"), page);
-    m_contactButton->setObjectName(QStringLiteral("Q_btn"));
+    m_contactButton->setObjectName(QStringLiteral("contactButton"));
     m_contactButton->setGeometry(514, 3, 170, 33);
     m_contactButton->setCursor(Qt::PointingHandCursor);
     m_contactButton->setDefault(true);
@@ -117,7 +117,7 @@ void HelpWindow::buildContactBlock(QWidget *page)
     }
     const bool haveWeb = !openableLink(details.web).isEmpty();
     m_webLink = plainLabel(haveWeb ? details.web : QStringLiteral("打开使用说明"), page);
-    m_webLink->setObjectName(QStringLiteral("Label14"));
+    m_webLink->setObjectName(QStringLiteral("webLink"));
     m_webLink->setGeometry(28, 3073, 455, 21);
     m_webLink->setStyleSheet(QStringLiteral("color: red;"));
     m_webLink->setCursor(Qt::PointingHandCursor);
@@ -148,7 +148,7 @@ void HelpWindow::onShown()
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     m_services.platform.keepAbove(this, nullptr);
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
     m_scroll->verticalScrollBar()->setValue(0);
 }
 

@@ -1,12 +1,13 @@
 #include "launchermenu.h"
 
-#include "myfunction.h"
+#include "common/blanks.h"
+#include "store/phrases.h"
 
 QList<MenuEntry> nameEntries(const QList<QVariant> &names)
 {
     QList<MenuEntry> entries;
     for (int n = 1; n <= names.size(); ++n)
-        entries.append({QStringLiteral("xm%1").arg(n), names.at(n - 1).toString()});
+        entries.append({QStringLiteral("nameItem%1").arg(n), names.at(n - 1).toString()});
     return entries;
 }
 
@@ -17,11 +18,11 @@ QList<MenuEntry> presetEntries(const QList<QPair<QVariant, QVariant>> &presets)
         const auto &[minutes, seconds] = presets.at(n - 1);
         const QString caption = removeBlanks(minutes.toString() + QStringLiteral("分") + seconds.toString() + QStringLiteral("秒"));
         if (caption != QStringLiteral("0分0秒"))
-            entries.append({QStringLiteral("shi%1").arg(n), caption});
+            entries.append({QStringLiteral("presetItem%1").arg(n), caption});
     }
     if (!presets.isEmpty())
-        entries.append({QStringLiteral("djsbreak"), QStringLiteral("-")});
-    entries.append({QStringLiteral("shiself"), QStringLiteral("自定义")});
+        entries.append({QStringLiteral("countdownSeparator"), QStringLiteral("-"), MenuEntry::Separator});
+    entries.append({QStringLiteral("customCountdownItem"), QStringLiteral("自定义"), MenuEntry::Editor});
     return entries;
 }
 
@@ -31,10 +32,10 @@ QList<MenuEntry> phraseEntries(const QList<QVariant> &phrases)
     for (int n = 1; n <= phrases.size(); ++n) {
         const QString caption = phrases.at(n - 1).toString();
         if (caption != kPhrasePlaceholder)
-            entries.append({QStringLiteral("gl%1").arg(n), caption});
+            entries.append({QStringLiteral("phraseItem%1").arg(n), caption});
     }
     if (!phrases.isEmpty())
-        entries.append({QStringLiteral("glbreak"), QStringLiteral("-")});
-    entries.append({QStringLiteral("glseft"), QStringLiteral("编辑鼓励")});
+        entries.append({QStringLiteral("phraseSeparator"), QStringLiteral("-"), MenuEntry::Separator});
+    entries.append({QStringLiteral("editPhrasesItem"), QStringLiteral("编辑鼓励"), MenuEntry::Editor});
     return entries;
 }

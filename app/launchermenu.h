@@ -7,8 +7,10 @@
 // One entry of a submenu that the launcher builds from the class database.
 struct MenuEntry
 {
-    QString name;    // object name, e.g. "xm3"
+    enum Kind { Record, Separator, Editor };
+    QString name;    // object name, for tests and debugging
     QString caption; // "-" for a separator
+    Kind kind = Record;
     bool operator==(const MenuEntry &other) const = default;
 };
 
@@ -21,5 +23,3 @@ QList<MenuEntry> presetEntries(const QList<QPair<QVariant, QVariant>> &presets);
 // "鼓励语音": one item per phrase, "gl" + position, the unfilled placeholder
 // skipped; a separator when there were records, then always "编辑鼓励".
 QList<MenuEntry> phraseEntries(const QList<QVariant> &phrases);
-
-inline const QString kPhrasePlaceholder = QStringLiteral("请输入鼓励词");

@@ -1,17 +1,19 @@
 #include "launcherwindow.h"
 
-#include "datafolder.h"
 #include "hotspot.h"
 #include "launchermenu.h"
-#include "menucaption.h"
-#include "myfunction.h"
-#include "services.h"
-#include "shared.h"
-#include "speech.h"
-#include "windowset.h"
 
+#include "common/datafolder.h"
+#include "common/menucaption.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/services.h"
+#include "common/speech.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
+#include "store/classdb.h"
+#include "store/names.h"
+#include "store/phrases.h"
+#include "store/presets.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -31,17 +33,13 @@ QImage launcherPicture(const char *name)
 
 LauncherWindow::LauncherWindow(Services &services)
     : AlphaWindow(nullptr, Qt::Tool)
-    , query(services.db)
     , m_services(services)
     , m_collapsedLook(launcherPicture("back0"))
+    , m_dragger(services.platform)
 {
-    setObjectName(QStringLiteral("Main_Frm"));
+    setObjectName(QStringLiteral("launcher"));
     setWindowTitle(QStringLiteral("课堂助手"));
     setToolTip(QStringLiteral("右键弹出主控菜单"));
-    countTimer.setInterval(500);
-    nameTimer.setInterval(600);
-    connect(&countTimer, &QTimer::timeout, this, &LauncherWindow::countTick);
-    connect(&nameTimer, &QTimer::timeout, this, &LauncherWindow::nameTick);
     buildHotSpots();
     buildMainMenu();
     setUp();
@@ -58,9 +56,6 @@ void LauncherWindow::setUp()
     });
     const QSize screen = screenSize();
     move(screen.width() - 150, screen.height() - 180);
-    isjb = false;
-    jbgb = false;
-    shaperound = true;
     try {
         m_services.db.open(DataFolder::database());
     } catch (const DbError &error) {
@@ -114,10 +109,10 @@ void LauncherWindow::buildHotSpots()
 {
     struct Spot { const char *name; QRect rect; const char *tip; Look highlight; void (LauncherWindow::*click)(); };
     const Spot spots[] = {
-        {"jb_sbtn", {70, 1, 51, 34}, "默认教鞭", Look::Pointer, &LauncherWindow::startDefaultPointer},
-        {"wb_sbtn", {102, 36, 51, 34}, "外部文件", Look::Media, &LauncherWindow::openMediaFile},
-        {"bq_sbtn", {109, 74, 51, 36}, "表情", Look::Emoticons, &LauncherWindow::showEmoticons},
-        {"ht_sbtn", {92, 116, 61, 38}, "画图", Look::Drawing, &LauncherWindow::startDrawing},
+        {"pointerSpot", {70, 1, 51, 34}, "默认教鞭", Look::Pointer, &LauncherWindow::startDefaultPointer},
+        {"mediaSpot", {102, 36, 51, 34}, "外部文件", Look::Media, &LauncherWindow::openMediaFile},
+        {"emoticonsSpot", {109, 74, 51, 36}, "表情", Look::Emoticons, &LauncherWindow::showEmoticons},
+        {"drawingSpot", {92, 116, 61, 38}, "画图", Look::Drawing, &LauncherWindow::startDrawing},
     };
     for (const Spot &spot : spots) {
         auto *hotSpot = new HotSpot(QString::fromLatin1(spot.name), spot.rect, QString::fromUtf8(spot.tip), this);
@@ -131,7 +126,7 @@ void LauncherWindow::buildHotSpots()
 void LauncherWindow::buildMainMenu()
 {
     m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menu->setObjectName(QStringLiteral("mainMenu"));
     auto add = [this](QMenu *menu, const char *name, const char *text) {
         auto *action = new QAction(menu);
         action->setObjectName(QString::fromLatin1(name));
@@ -153,33 +148,37 @@ void LauncherWindow::buildMainMenu()
         return sub;
     };
 
-    QMenu *pointerMenu = addMenu(m_menu, "PM_jb", "电子教鞭");
-    const std::pair<const char *, const char *> pictures[] = {
-        {"JB_zz", "竹子"}, {"JB_qb", "铅笔"}, {"JB_jt", "大箭头"}, {"JB_zc", "执尺"}, {"JB_sz", "手指"}};
-    for (const auto &[name, text] : pictures) {
-        QAction *item = add(pointerMenu, name, text);
+    QMenu *pointerMenu = addMenu(m_menu, "pointerMenu", "电子教鞭");
+    const std::pair<const char *, PointerPicture> pictures[] = {
+        {"bambooItem", PointerPicture::Bamboo}, {"pencilItem", PointerPicture::Pencil},
+        {"bigArrowItem", PointerPicture::BigArrow}, {"rulerItem", PointerPicture::Ruler},
+        {"fingerItem", PointerPicture::Finger}};
+    static const char *const captions[] = {"竹子", "铅笔", "大箭头", "执尺", "手指"};
+    for (const auto &[name, picture] : pictures) {
+        QAction *item = add(pointerMenu, name, captions[int(picture)]);
+        m_pointerPictures.insert(item, picture);
         connect(item, &QAction::triggered, this, [this, item] { choosePointerPicture(item); });
     }
-    add(pointerMenu, "N3", "-");
-    connect(add(pointerMenu, "JB_set", "设置"), &QAction::triggered, this, &LauncherWindow::openPointerSettings);
-    add(m_menu, "N22", "-");
-    connect(add(m_menu, "PM_mt", "外部媒体"), &QAction::triggered, this, &LauncherWindow::openMediaFile);
-    connect(add(m_menu, "PM_draw", "绘  图"), &QAction::triggered, this, &LauncherWindow::startDrawing);
-    add(m_menu, "N1", "-");
-    connect(add(m_menu, "PM_dm1", "随机点名"), &QAction::triggered, this, &LauncherWindow::startRandomRollCall);
-    addMenu(m_menu, "PM_dm2", "特定点名");
-    connect(add(m_menu, "PM_mdedit", "编辑名单"), &QAction::triggered, this, &LauncherWindow::editNameList);
-    add(m_menu, "N23", "-");
-    connect(add(m_menu, "PM_bq", "表 情"), &QAction::triggered, this, &LauncherWindow::showEmoticons);
-    addMenu(m_menu, "PM_gl", "鼓励语音");
-    addMenu(m_menu, "PM_djs", "倒计时");
-    connect(add(m_menu, "PM_tzd", "探照灯"), &QAction::triggered, this, &LauncherWindow::startSearchlight);
-    add(m_menu, "N2", "-");
-    QMenu *helpMenu = addMenu(m_menu, "N7", "帮助");
-    connect(add(helpMenu, "N5", "使用帮助"), &QAction::triggered, this, &LauncherWindow::showHelp);
-    connect(add(helpMenu, "N25", "使用演示"), &QAction::triggered, this, &LauncherWindow::showDemonstration);
-    add(m_menu, "N9", "-");
-    connect(add(m_menu, "PM_exit", "退  出"), &QAction::triggered, this, &LauncherWindow::exitProgram);
+    add(pointerMenu, "pointerSeparator", "-");
+    connect(add(pointerMenu, "pointerSettingsItem", "设置"), &QAction::triggered, this, &LauncherWindow::openPointerSettings);
+    add(m_menu, "separator1", "-");
+    connect(add(m_menu, "mediaItem", "外部媒体"), &QAction::triggered, this, &LauncherWindow::openMediaFile);
+    connect(add(m_menu, "drawingItem", "绘  图"), &QAction::triggered, this, &LauncherWindow::startDrawing);
+    add(m_menu, "separator2", "-");
+    connect(add(m_menu, "randomRollCallItem", "随机点名"), &QAction::triggered, this, &LauncherWindow::startRandomRollCall);
+    addMenu(m_menu, "chosenNameMenu", "特定点名");
+    connect(add(m_menu, "editNamesItem", "编辑名单"), &QAction::triggered, this, &LauncherWindow::editNameList);
+    add(m_menu, "separator3", "-");
+    connect(add(m_menu, "emoticonsItem", "表 情"), &QAction::triggered, this, &LauncherWindow::showEmoticons);
+    addMenu(m_menu, "phraseMenu", "鼓励语音");
+    addMenu(m_menu, "countdownMenu", "倒计时");
+    connect(add(m_menu, "searchlightItem", "探照灯"), &QAction::triggered, this, &LauncherWindow::startSearchlight);
+    add(m_menu, "separator4", "-");
+    QMenu *helpMenu = addMenu(m_menu, "helpMenu", "帮助");
+    connect(add(helpMenu, "helpItem", "使用帮助"), &QAction::triggered, this, &LauncherWindow::showHelp);
+    connect(add(helpMenu, "demonstrationItem", "使用演示"), &QAction::triggered, this, &LauncherWindow::showDemonstration);
+    add(m_menu, "separator5", "-");
+    connect(add(m_menu, "exitItem", "退  出"), &QAction::triggered, this, &LauncherWindow::exitProgram);
 }
 
 QMenu *LauncherWindow::submenu(const QString &name) const
@@ -218,7 +217,7 @@ void LauncherWindow::onShown()
             showError(this, error.message());
             return;
         }
-        m_services.platform.keepAbove(JB_Frm, this);
+        keepPointerAbove(m_services, this);
     }, Qt::QueuedConnection);
 }
 
@@ -230,10 +229,11 @@ void LauncherWindow::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, v
     for (const MenuEntry &entry : entries) {
         auto *action = new QAction(this);
         action->setObjectName(entry.name);
-        if (entry.caption == QLatin1String("-") && entry.name.endsWith(QLatin1String("break"))) {
+        if (entry.kind == MenuEntry::Separator) {
             action->setSeparator(true);
         } else {
             setCaption(action, entry.caption);
+            action->setData(entry.kind == MenuEntry::Editor);
             connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
         }
         menu->addAction(action);
@@ -242,27 +242,22 @@ void LauncherWindow::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, v
 
 void LauncherWindow::rebuildSubmenus()
 {
-    openQuery(query, QStringLiteral("select * from name"));
-    QMenu *names = submenu(QStringLiteral("PM_dm2"));
-    QList<QVariant> nameValues;
-    for (query.first(); !query.eof(); query.next())
-        nameValues << query.field(0);
-    fillSubmenu(names, nameEntries(nameValues), &LauncherWindow::callChosenName);
-    const bool anyName = !nameValues.isEmpty();
-    menuItem(QStringLiteral("PM_dm1"))->setEnabled(anyName);
-    names->menuAction()->setEnabled(anyName);
+    const QStringList names = readNames(m_services.db);
+    QMenu *nameMenu = submenu(QStringLiteral("chosenNameMenu"));
+    fillSubmenu(nameMenu, nameEntries(QList<QVariant>(names.cbegin(), names.cend())), &LauncherWindow::callChosenName);
+    const bool anyName = !names.isEmpty();
+    menuItem(QStringLiteral("randomRollCallItem"))->setEnabled(anyName);
+    nameMenu->menuAction()->setEnabled(anyName);
 
-    openQuery(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
     QList<QPair<QVariant, QVariant>> presets;
-    for (query.first(); !query.eof(); query.next())
-        presets.append({query.field(QStringLiteral("分")), query.field(QStringLiteral("秒"))});
-    fillSubmenu(submenu(QStringLiteral("PM_djs")), presetEntries(presets), &LauncherWindow::chooseCountdown);
+    for (const PresetRecord &preset : readPresetsByLength(m_services.db))
+        presets.append({preset.minutes, preset.seconds});
+    fillSubmenu(submenu(QStringLiteral("countdownMenu")), presetEntries(presets), &LauncherWindow::chooseCountdown);
 
-    openQuery(query, QStringLiteral("select* from guli"));
     QList<QVariant> phrases;
-    for (query.first(); !query.eof(); query.next())
-        phrases << query.field(0);
-    fillSubmenu(submenu(QStringLiteral("PM_gl")), phraseEntries(phrases), &LauncherWindow::choosePhrase);
+    for (const PhraseRecord &phrase : readPhrases(m_services.db))
+        phrases << phrase.phrase;
+    fillSubmenu(submenu(QStringLiteral("phraseMenu")), phraseEntries(phrases), &LauncherWindow::choosePhrase);
 }
 
 void LauncherWindow::expand()
@@ -278,29 +273,25 @@ void LauncherWindow::collapse()
 void LauncherWindow::enterEvent(QEnterEvent *event)
 {
     AlphaWindow::enterEvent(event);
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 void LauncherWindow::leaveEvent(QEvent *event)
 {
     AlphaWindow::leaveEvent(event);
-    m_services.platform.keepAbove(JB_Frm, nullptr);
+    keepPointerAbove(m_services, nullptr);
 }
 
 void LauncherWindow::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
-    lastx = at.x();
-    lasty = at.y();
+    m_dragger.press(event->position().toPoint());
     AlphaWindow::mousePressEvent(event);
 }
 
 void LauncherWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_services.platform.leftButtonDown() && !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint at = event->position().toPoint();
-    move(snapToEdges(pos() + at - QPoint(lastx, lasty)));
+    if (const auto target = m_dragger.moveTo(this, event->position().toPoint(), event->buttons()))
+        move(*target);
 }
 
 void LauncherWindow::contextMenuEvent(QContextMenuEvent *event)
@@ -318,4 +309,99 @@ void LauncherWindow::openMediaFile()
         m_services.platform.startProgram(player, {QFileInfo(file).absoluteFilePath()});
     else
         m_services.platform.openWithDesktop(QFileInfo(file).absoluteFilePath());
+}
+
+void LauncherWindow::startDefaultPointer()
+{
+    emit defaultPointerRequested();
+}
+
+void LauncherWindow::choosePointerPicture(QAction *sender)
+{
+    emit pointerPictureChosen(m_pointerPictures.value(sender, PointerPicture::Bamboo));
+}
+
+void LauncherWindow::openPointerSettings()
+{
+    hide();
+    emit pointerSettingsRequested();
+}
+
+void LauncherWindow::startDrawing()
+{
+    // The overlay opens only when a tool is chosen on the toolbar.
+    emit drawingRequested();
+    hide();
+}
+
+void LauncherWindow::startRandomRollCall()
+{
+    emit randomRollCallRequested();
+}
+
+void LauncherWindow::callChosenName(QAction *sender)
+{
+    emit nameChosen(caption(sender));
+}
+
+void LauncherWindow::editNameList()
+{
+    hide();
+    emit nameListRequested();
+}
+
+void LauncherWindow::showEmoticons()
+{
+    emit emoticonsRequested();
+    hide();
+}
+
+void LauncherWindow::choosePhrase(QAction *sender)
+{
+    if (sender->data().toBool()) {
+        emit phraseSettingsRequested();
+        hide();
+        return;
+    }
+    emit phraseChosen(caption(sender));
+}
+
+// A preset starts (or restarts) the clock with its time; "自定义" opens the
+// presets window.
+void LauncherWindow::chooseCountdown(QAction *sender)
+{
+    const QString chosen = caption(sender).trimmed();
+    if (chosen == QStringLiteral("自定义"))
+        emit countdownPresetsRequested();
+    else
+        emit countdownChosen(chosen);
+}
+
+void LauncherWindow::startSearchlight()
+{
+    setVisible(false);
+    emit searchlightRequested();
+}
+
+void LauncherWindow::showHelp()
+{
+    emit helpRequested();
+}
+
+void LauncherWindow::showDemonstration()
+{
+    const QString movie = DataFolder::demoMovie();
+    const QString player = DataFolder::moviePlayer();
+    const bool haveMovie = QFileInfo(movie).isFile();
+    if (haveMovie && QFileInfo(player).isExecutable())
+        m_services.platform.startProgram(player, {movie});
+    else if (haveMovie)
+        m_services.platform.openWithDesktop(movie);
+    // Without the movie there is nothing to show, and nothing to say.
+}
+
+void LauncherWindow::exitProgram()
+{
+    emit exitRequested();
+    hide();
 }

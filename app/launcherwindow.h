@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/pointerstate.h"
+#include "common/windowdragger.h"
 #include "platform/alphawindow.h"
-#include "store/classdb.h"
+
+#include <QHash>
 
 #include <QImage>
-#include <QTimer>
 
 class HotSpot;
 class QAction;
@@ -25,14 +27,8 @@ public:
     QAction *menuItem(const QString &name) const;
     HotSpot *hotSpot(const QString &name) const;
 
-    // The launcher's own query on the class database, shared by its menus,
-    // the roll call and the encouragement phrases.
-    Query query;
-    // The random roll call's count (500 ms) and name (600 ms) timers.
-    QTimer countTimer;
-    QTimer nameTimer;
-
-    // Menu and hot-spot commands; each tool's folder implements its own.
+    // Menu and hot-spot commands. The launcher hides itself where a tool
+    // takes its place and says what is wanted; the window set starts the tool.
     void startDefaultPointer();
     void choosePointerPicture(QAction *sender);
     void openPointerSettings();
@@ -48,11 +44,26 @@ public:
     void showHelp();
     void showDemonstration();
     void exitProgram();
-    void countTick();
-    void nameTick();
 
     // Builds the three submenus from the class database. Throws DbError.
     void rebuildSubmenus();
+
+signals:
+    void defaultPointerRequested();
+    void pointerPictureChosen(PointerPicture picture);
+    void pointerSettingsRequested();
+    void drawingRequested();
+    void randomRollCallRequested();
+    void nameChosen(const QString &name);
+    void nameListRequested();
+    void emoticonsRequested();
+    void phraseChosen(const QString &phrase);
+    void phraseSettingsRequested();
+    void countdownChosen(const QString &caption);
+    void countdownPresetsRequested();
+    void searchlightRequested();
+    void helpRequested();
+    void exitRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -82,17 +93,6 @@ private:
     QImage m_emoticonsLook;
     QImage m_drawingLook;
     QMenu *m_menu = nullptr;
-
-    // --- drawing (drawing/) ---
-
-    // --- roll call and encouragement (rollcall/) ---
-    // An announcement or a sound is under way: the roll-call ticks and the
-    // commands wait for it instead of starting another one inside its pause.
-    bool m_announcing = false;
-
-    // --- name list (rollcall/) ---
-
-    // --- emoticons and searchlight (classroom/) ---
-
-    // --- countdown (classroom/) ---
+    QHash<QAction *, PointerPicture> m_pointerPictures;
+    WindowDragger m_dragger;
 };

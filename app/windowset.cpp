@@ -1,70 +1,149 @@
 #include "windowset.h"
 
-#include "app/launcherwindow.h"
-#include "drawing/drawingoverlay.h"
-#include "pointer/pointerwindow.h"
-#include "app/exitslide.h"
-#include "rollcall/phrasesettingswindow.h"
+#include "exitslide.h"
+#include "helpwindow.h"
+#include "launcherwindow.h"
+
 #include "classroom/countdownpresetswindow.h"
 #include "classroom/countdownwindow.h"
-#include "rollcall/namelisteditor.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
-#include "drawing/drawingtoolbar.h"
-#include "pointer/pointersettingsdialog.h"
-#include "drawing/magnifier.h"
-#include "app/helpwindow.h"
 #include "classroom/searchlightwindow.h"
+#include "common/placement.h"
+#include "common/pointerstate.h"
+#include "common/services.h"
+#include "drawing/drawingoverlay.h"
+#include "drawing/drawingtoolbar.h"
+#include "drawing/magnifier.h"
+#include "pointer/pointercommands.h"
+#include "pointer/pointersettingsdialog.h"
+#include "pointer/pointerwindow.h"
+#include "rollcall/namelisteditor.h"
+#include "rollcall/phrasesettingswindow.h"
+#include "rollcall/rollcall.h"
 
 WindowSet::WindowSet(Services &services)
+    : m_pointerState(std::make_unique<PointerState>(services.platform))
 {
-    Main_Frm = new LauncherWindow(services);
-    Draw_Frm = new DrawingOverlay(services);
-    JB_Frm = new PointerWindow(services);
-    quit_Frm = new ExitSlide(services);
-    glset_Frm = new PhraseSettingsWindow(services);
-    djset_Frm = new CountdownPresetsWindow(services);
-    dj_Frm = new CountdownWindow(services);
-    name_Frm = new NameListEditor(services);
-    bq_frm = new EmoticonChooser(services);
-    bqshow_Frm = new EmoticonWindow(services);
-    ht_frm = new DrawingToolbar(services);
-    jbset_frm = new PointerSettingsDialog(services);
-    fd_frm = new Magnifier(services);
-    help_frm = new HelpWindow(services);
-    tzd_frm = new SearchlightWindow(services);
+    services.pointer = m_pointerState.get();
+    createWindows(services);
+    connectPointer();
+    connectDrawing();
+    connectRollCall();
+    connectClassroom();
+    connectHelpAndExit();
 }
 
-WindowSet::~WindowSet()
+WindowSet::~WindowSet() = default;
+
+void WindowSet::createWindows(Services &services)
 {
-    delete tzd_frm;
-    tzd_frm = nullptr;
-    delete help_frm;
-    help_frm = nullptr;
-    delete fd_frm;
-    fd_frm = nullptr;
-    delete jbset_frm;
-    jbset_frm = nullptr;
-    delete ht_frm;
-    ht_frm = nullptr;
-    delete bqshow_Frm;
-    bqshow_Frm = nullptr;
-    delete bq_frm;
-    bq_frm = nullptr;
-    delete name_Frm;
-    name_Frm = nullptr;
-    delete dj_Frm;
-    dj_Frm = nullptr;
-    delete djset_Frm;
-    djset_Frm = nullptr;
-    delete glset_Frm;
-    glset_Frm = nullptr;
-    delete quit_Frm;
-    quit_Frm = nullptr;
-    delete JB_Frm;
-    JB_Frm = nullptr;
-    delete Draw_Frm;
-    Draw_Frm = nullptr;
-    delete Main_Frm;
-    Main_Frm = nullptr;
+    m_launcher = std::make_unique<LauncherWindow>(services);
+    m_drawingOverlay = std::make_unique<DrawingOverlay>(services);
+    m_pointerWindow = std::make_unique<PointerWindow>(services);
+    m_exitSlide = std::make_unique<ExitSlide>(services);
+    m_phraseSettings = std::make_unique<PhraseSettingsWindow>(services);
+    m_countdownPresets = std::make_unique<CountdownPresetsWindow>(services);
+    m_countdown = std::make_unique<CountdownWindow>(services);
+    m_nameListEditor = std::make_unique<NameListEditor>(services);
+    m_emoticonChooser = std::make_unique<EmoticonChooser>(services);
+    m_emoticonWindow = std::make_unique<EmoticonWindow>(services);
+    m_drawingToolbar = std::make_unique<DrawingToolbar>(services);
+    m_pointerSettingsDialog = std::make_unique<PointerSettingsDialog>(services);
+    m_magnifier = std::make_unique<Magnifier>(services);
+    m_helpWindow = std::make_unique<HelpWindow>(services);
+    m_searchlight = std::make_unique<SearchlightWindow>(services);
+    m_rollCall = std::make_unique<RollCall>(services);
+    m_pointerState->setWindow(m_pointerWindow.get());
+    m_pointerCommands = std::make_unique<PointerCommands>(*m_pointerState, *m_pointerWindow);
+}
+
+void WindowSet::connectPointer()
+{
+    LauncherWindow *launcher = m_launcher.get();
+    PointerCommands *commands = m_pointerCommands.get();
+    PointerSettingsDialog *settings = m_pointerSettingsDialog.get();
+    DrawingOverlay *overlay = m_drawingOverlay.get();
+    auto startDoodle = [overlay] {
+        overlay->show();
+        overlay->raise();
+    };
+    QObject::connect(launcher, &LauncherWindow::defaultPointerRequested, commands, &PointerCommands::startDefaultPointer);
+    QObject::connect(launcher, &LauncherWindow::pointerPictureChosen, commands, &PointerCommands::choosePicture);
+    QObject::connect(commands, &PointerCommands::doodleRequested, overlay, startDoodle);
+    QObject::connect(launcher, &LauncherWindow::pointerSettingsRequested, settings, &QWidget::show);
+    QObject::connect(settings, &PointerSettingsDialog::launcherHideRequested, launcher, [launcher] {
+        if (launcher->isVisible())
+            launcher->hide();
+    });
+    QObject::connect(settings, &PointerSettingsDialog::doodleRequested, overlay, startDoodle);
+    QObject::connect(settings, &PointerSettingsDialog::finished, launcher, &QWidget::show);
+}
+
+void WindowSet::connectDrawing()
+{
+    LauncherWindow *launcher = m_launcher.get();
+    DrawingOverlay *overlay = m_drawingOverlay.get();
+    DrawingToolbar *toolbar = m_drawingToolbar.get();
+    overlay->setToolbar(toolbar);
+    overlay->setHiddenForSnapshot({launcher});
+    toolbar->connectTo(overlay, m_magnifier.get());
+    m_magnifier->connectTo(overlay, toolbar);
+    PointerState *pointer = m_pointerState.get();
+    QObject::connect(launcher, &LauncherWindow::drawingRequested, toolbar, [toolbar, pointer] {
+        placeNearMouse(toolbar);
+        toolbar->show();
+        pointer->doodleMode = false;
+    });
+    QObject::connect(toolbar, &DrawingToolbar::finished, launcher, &QWidget::show);
+    QObject::connect(overlay, &DrawingOverlay::finished, launcher, &QWidget::show);
+}
+
+void WindowSet::connectRollCall()
+{
+    LauncherWindow *launcher = m_launcher.get();
+    RollCall *rollCall = m_rollCall.get();
+    NameListEditor *editor = m_nameListEditor.get();
+    PhraseSettingsWindow *phrases = m_phraseSettings.get();
+    QObject::connect(launcher, &LauncherWindow::randomRollCallRequested, rollCall, &RollCall::startRandomRollCall);
+    QObject::connect(launcher, &LauncherWindow::nameChosen, rollCall, &RollCall::callName);
+    QObject::connect(launcher, &LauncherWindow::phraseChosen, rollCall, &RollCall::sayPhrase);
+    QObject::connect(rollCall, &RollCall::launcherToFront, launcher, [launcher] {
+        launcher->show();
+        launcher->raise();
+    });
+    QObject::connect(launcher, &LauncherWindow::nameListRequested, editor, &NameListEditor::open);
+    QObject::connect(editor, &NameListEditor::finished, launcher, &QWidget::show);
+    QObject::connect(launcher, &LauncherWindow::phraseSettingsRequested, phrases, &QWidget::show);
+    QObject::connect(phrases, &PhraseSettingsWindow::finished, launcher, &QWidget::show);
+}
+
+void WindowSet::connectClassroom()
+{
+    LauncherWindow *launcher = m_launcher.get();
+    EmoticonChooser *chooser = m_emoticonChooser.get();
+    CountdownWindow *countdown = m_countdown.get();
+    CountdownPresetsWindow *presets = m_countdownPresets.get();
+    SearchlightWindow *searchlight = m_searchlight.get();
+    chooser->setThrownWindow(m_emoticonWindow.get());
+    QObject::connect(launcher, &LauncherWindow::emoticonsRequested, chooser, &QWidget::show);
+    QObject::connect(chooser, &EmoticonChooser::finished, launcher, &QWidget::show);
+    QObject::connect(m_emoticonWindow.get(), &EmoticonWindow::finished, launcher, &QWidget::show);
+    QObject::connect(launcher, &LauncherWindow::countdownChosen, countdown, &CountdownWindow::start);
+    QObject::connect(launcher, &LauncherWindow::countdownPresetsRequested, presets, &QWidget::show);
+    QObject::connect(presets, &CountdownPresetsWindow::launcherHideRequested, launcher, &QWidget::hide);
+    QObject::connect(presets, &CountdownPresetsWindow::finished, launcher, &QWidget::show);
+    QObject::connect(launcher, &LauncherWindow::searchlightRequested, searchlight, &QWidget::show);
+    QObject::connect(searchlight, &SearchlightWindow::finished, launcher, &QWidget::show);
+}
+
+void WindowSet::connectHelpAndExit()
+{
+    LauncherWindow *launcher = m_launcher.get();
+    HelpWindow *help = m_helpWindow.get();
+    QObject::connect(launcher, &LauncherWindow::helpRequested, help, [help] {
+        help->show();
+        help->raise();
+    });
+    QObject::connect(launcher, &LauncherWindow::exitRequested, m_exitSlide.get(), &QWidget::show);
 }

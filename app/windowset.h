@@ -4,48 +4,84 @@
 
 struct Services;
 
-class LauncherWindow;
-class DrawingOverlay;
-class PointerWindow;
-class ExitSlide;
-class PhraseSettingsWindow;
 class CountdownPresetsWindow;
 class CountdownWindow;
-class NameListEditor;
+class DrawingOverlay;
+class DrawingToolbar;
 class EmoticonChooser;
 class EmoticonWindow;
-class DrawingToolbar;
-class PointerSettingsDialog;
-class Magnifier;
+class ExitSlide;
 class HelpWindow;
+class LauncherWindow;
+class Magnifier;
+class NameListEditor;
+class PhraseSettingsWindow;
+class PointerCommands;
+class PointerSettingsDialog;
+class PointerState;
+class PointerWindow;
+class RollCall;
 class SearchlightWindow;
 
-// The fifteen windows of the program. They are created once, in this order,
-// and live until the program ends; tools are opened and closed by showing
-// and hiding them. Any window reaches another through these pointers.
-inline LauncherWindow *Main_Frm = nullptr;
-inline DrawingOverlay *Draw_Frm = nullptr;
-inline PointerWindow *JB_Frm = nullptr;
-inline ExitSlide *quit_Frm = nullptr;
-inline PhraseSettingsWindow *glset_Frm = nullptr;
-inline CountdownPresetsWindow *djset_Frm = nullptr;
-inline CountdownWindow *dj_Frm = nullptr;
-inline NameListEditor *name_Frm = nullptr;
-inline EmoticonChooser *bq_frm = nullptr;
-inline EmoticonWindow *bqshow_Frm = nullptr;
-inline DrawingToolbar *ht_frm = nullptr;
-inline PointerSettingsDialog *jbset_frm = nullptr;
-inline Magnifier *fd_frm = nullptr;
-inline HelpWindow *help_frm = nullptr;
-inline SearchlightWindow *tzd_frm = nullptr;
-
-// Owns the windows; creating it creates them in their fixed order (the
-// launcher first, so it is the main window) and sets the pointers above.
+// The program's windows. They are created once, in a fixed order (the
+// launcher first, so that it is the main window), and live until the program
+// ends; tools are opened and closed by showing and hiding them. The set owns
+// them, owns the state that several tools share, and connects what the
+// launcher asks for to the tools and what the tools ask for to the launcher.
 class WindowSet
 {
 public:
+    // Sets `services.pointer` to the set's pointer state.
     explicit WindowSet(Services &services);
     ~WindowSet();
     WindowSet(const WindowSet &) = delete;
     WindowSet &operator=(const WindowSet &) = delete;
+
+    LauncherWindow *launcher() const { return m_launcher.get(); }
+    DrawingOverlay *drawingOverlay() const { return m_drawingOverlay.get(); }
+    PointerWindow *pointerWindow() const { return m_pointerWindow.get(); }
+    ExitSlide *exitSlide() const { return m_exitSlide.get(); }
+    PhraseSettingsWindow *phraseSettings() const { return m_phraseSettings.get(); }
+    CountdownPresetsWindow *countdownPresets() const { return m_countdownPresets.get(); }
+    CountdownWindow *countdown() const { return m_countdown.get(); }
+    NameListEditor *nameListEditor() const { return m_nameListEditor.get(); }
+    EmoticonChooser *emoticonChooser() const { return m_emoticonChooser.get(); }
+    EmoticonWindow *emoticonWindow() const { return m_emoticonWindow.get(); }
+    DrawingToolbar *drawingToolbar() const { return m_drawingToolbar.get(); }
+    PointerSettingsDialog *pointerSettingsDialog() const { return m_pointerSettingsDialog.get(); }
+    Magnifier *magnifier() const { return m_magnifier.get(); }
+    HelpWindow *helpWindow() const { return m_helpWindow.get(); }
+    SearchlightWindow *searchlight() const { return m_searchlight.get(); }
+    RollCall *rollCall() const { return m_rollCall.get(); }
+    PointerCommands *pointerCommands() const { return m_pointerCommands.get(); }
+    PointerState &pointerState() const { return *m_pointerState; }
+
+private:
+    void createWindows(Services &services);
+    void connectPointer();
+    void connectDrawing();
+    void connectRollCall();
+    void connectClassroom();
+    void connectHelpAndExit();
+
+    // Declared in the order of creation, so that they are destroyed in the
+    // reverse order.
+    std::unique_ptr<PointerState> m_pointerState;
+    std::unique_ptr<LauncherWindow> m_launcher;
+    std::unique_ptr<DrawingOverlay> m_drawingOverlay;
+    std::unique_ptr<PointerWindow> m_pointerWindow;
+    std::unique_ptr<ExitSlide> m_exitSlide;
+    std::unique_ptr<PhraseSettingsWindow> m_phraseSettings;
+    std::unique_ptr<CountdownPresetsWindow> m_countdownPresets;
+    std::unique_ptr<CountdownWindow> m_countdown;
+    std::unique_ptr<NameListEditor> m_nameListEditor;
+    std::unique_ptr<EmoticonChooser> m_emoticonChooser;
+    std::unique_ptr<EmoticonWindow> m_emoticonWindow;
+    std::unique_ptr<DrawingToolbar> m_drawingToolbar;
+    std::unique_ptr<PointerSettingsDialog> m_pointerSettingsDialog;
+    std::unique_ptr<Magnifier> m_magnifier;
+    std::unique_ptr<HelpWindow> m_helpWindow;
+    std::unique_ptr<SearchlightWindow> m_searchlight;
+    std::unique_ptr<RollCall> m_rollCall;
+    std::unique_ptr<PointerCommands> m_pointerCommands;
 };

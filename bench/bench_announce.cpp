@@ -2,9 +2,9 @@
 // the screen, read back from the X server pixel by pixel, for the sizes the
 // program uses. Run on an X server (tools/bench does); with or without a
 // compositing manager, as the server has it.
-#include "app/myfunction.h"
-#include "app/pause.h"
-#include "app/speech.h"
+#include "common/placement.h"
+#include "common/pause.h"
+#include "common/speech.h"
 #include "platform/platform.h"
 #include "rollcall/announcer.h"
 
@@ -75,7 +75,7 @@ void measure(const char *label, Announcement kind, const QString &text)
         sequence.start();
         if (kind == Announcement::CountDigit) {
             RecordingVoice voice;
-            announce(kind, text, voice, nullptr); // no display time: returns with the text up
+            announce(kind, text, voice, {}); // no display time: returns with the text up
         } else {
             // announce() would go on into the display time; these are its steps up to the text.
             clearDesktopArea(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);

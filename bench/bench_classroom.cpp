@@ -1,11 +1,11 @@
 // Figures of the emoticon glide, the animated emoticon and the searchlight.
 // Run on an X server with a window manager (tools/bench).
-#include "app/datafolder.h"
+#include "common/datafolder.h"
+#include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
@@ -59,9 +59,9 @@ void waitUntil(const std::function<bool()> &done, int ms)
 // Shows an emoticon and holds it still.
 void throwEmoticon(const QString &name)
 {
-    bq_frm->show();
-    bq_frm->picture(name)->clicked();
-    bqshow_Frm->glideTimer.stop();
+    emoticonChooser()->show();
+    emoticonChooser()->picture(name)->clicked();
+    emoticonWindow()->glideTimer.stop();
     waitUntil([] { return false; }, 300);
 }
 
@@ -94,39 +94,39 @@ void baselineFigures()
 void glideFigures(const QString &name, int direction)
 {
     throwEmoticon(name);
-    bqshow_Frm->glideDirection = direction;
+    emoticonWindow()->glideDirection = direction;
     // Cost of one step, the window put back after each so that it stays up.
-    const QPoint start = bqshow_Frm->pos();
+    const QPoint start = emoticonWindow()->pos();
     const int steps = 1000;
     double cpu = 0, wall = 0;
     for (int i = 0; i < steps; ++i) {
         if (i % 100 == 0)
-            bqshow_Frm->move(start);
+            emoticonWindow()->move(start);
         QApplication::processEvents();
         const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        bqshow_Frm->glideOneStep();
+        emoticonWindow()->glideOneStep();
         wall += double(clock.nsecsElapsed()) / 1e6;
         cpu += (ownCpuSeconds() - cpuStart) * 1e3;
     }
     std::printf("glide %s, one step: %.4f ms CPU, %.4f ms wall\n", qPrintable(name), cpu / steps, wall / steps);
 
     // The whole glide as it runs, the program's CPU time over its length.
-    bqshow_Frm->move(start);
+    emoticonWindow()->move(start);
     PaintCounter counter;
-    bqshow_Frm->installEventFilter(&counter);
+    emoticonWindow()->installEventFilter(&counter);
     int ticks = 0;
-    const auto tickCount = QObject::connect(&bqshow_Frm->glideTimer, &QTimer::timeout, [&] { ++ticks; });
+    const auto tickCount = QObject::connect(&emoticonWindow()->glideTimer, &QTimer::timeout, [&] { ++ticks; });
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    bqshow_Frm->glideTimer.start();
-    waitUntil([] { return !bqshow_Frm->isVisible(); }, 20000);
+    emoticonWindow()->glideTimer.start();
+    waitUntil([] { return !emoticonWindow()->isVisible(); }, 20000);
     const double seconds = double(clock.elapsed()) / 1e3;
     const double used = ownCpuSeconds() - cpuStart;
     QObject::disconnect(tickCount);
-    bqshow_Frm->removeEventFilter(&counter);
+    emoticonWindow()->removeEventFilter(&counter);
     std::printf("glide %s, whole run: %d ticks in %.2f s, %.3f s CPU = %.2f %% of one core, %.4f ms CPU per tick, "
                 "%d paints of the display\n",
                 qPrintable(name), ticks, seconds, used, 100.0 * used / seconds, 1e3 * used / qMax(1, ticks),
@@ -136,7 +136,7 @@ void glideFigures(const QString &name, int direction)
 void gifFigures(const QString &name, int seconds, bool gliding)
 {
     throwEmoticon(name);
-    const GifPlayer &gif = bqshow_Frm->gif();
+    const GifPlayer &gif = emoticonWindow()->gif();
     // The frames' due times from the first change on, by the picture's delays.
     QList<qint64> shownAt;
     QList<int> frames;
@@ -148,11 +148,11 @@ void gifFigures(const QString &name, int seconds, bool gliding)
         frames << frame;
     });
     PaintCounter counter;
-    bqshow_Frm->installEventFilter(&counter);
+    emoticonWindow()->installEventFilter(&counter);
     if (gliding) {
-        bqshow_Frm->glideDirection = 1;
-        bqshow_Frm->move(0, bqshow_Frm->y());
-        bqshow_Frm->glideTimer.start();
+        emoticonWindow()->glideDirection = 1;
+        emoticonWindow()->move(0, emoticonWindow()->y());
+        emoticonWindow()->glideTimer.start();
     }
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
@@ -161,8 +161,8 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     const double used = ownCpuSeconds() - cpuStart;
     const double elapsed = double(wall.elapsed()) / 1e3;
     QObject::disconnect(recorder);
-    bqshow_Frm->removeEventFilter(&counter);
-    bqshow_Frm->glideTimer.stop();
+    emoticonWindow()->removeEventFilter(&counter);
+    emoticonWindow()->glideTimer.stop();
 
     qint64 due = 0;
     qint64 worstLate = 0;
@@ -187,23 +187,23 @@ void gifFigures(const QString &name, int seconds, bool gliding)
                 static_cast<long long>(shownAt.size()), static_cast<long long>(span), skipped,
                 static_cast<long long>(shownAt.isEmpty() ? 0 : shownAt.last() - due), static_cast<long long>(worstLate),
                 shownAt.isEmpty() ? 0.0 : totalLate / shownAt.size(), counter.paints, 100.0 * used / elapsed);
-    bqshow_Frm->close();
+    emoticonWindow()->close();
     waitUntil([] { return false; }, 100);
 }
 
 void searchlightFigures(bool round)
 {
-    shaperound = round;
-    tzd_frm->show();
+    searchlight()->setHoleRound(round);
+    searchlight()->show();
     waitUntil([] { return false; }, 300);
-    tzd_frm->followTimer.stop();
+    searchlight()->followTimer.stop();
     const char *kind = round ? "round" : "band";
 
     const int ticks = 1000;
     double restCpu = 0, movedCpu = 0, movedWall = 0;
     for (int i = 0; i < ticks; ++i) {
         double cpuStart = ownCpuSeconds();
-        tzd_frm->followMouse();
+        searchlight()->followMouse();
         restCpu += (ownCpuSeconds() - cpuStart) * 1e3;
 
         QCursor::setPos(300 + (i * 7) % 1200, 200 + (i * 3) % 600);
@@ -211,7 +211,7 @@ void searchlightFigures(bool round)
         cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        tzd_frm->followMouse();
+        searchlight()->followMouse();
         movedWall += double(clock.nsecsElapsed()) / 1e6;
         movedCpu += (ownCpuSeconds() - cpuStart) * 1e3;
         QApplication::processEvents();
@@ -220,7 +220,7 @@ void searchlightFigures(bool round)
                 restCpu / ticks, movedCpu / ticks, movedWall / ticks);
 
     // The whole program while another process moves the mouse for about 3 s.
-    tzd_frm->followTimer.start();
+    searchlight()->followTimer.start();
     QProcess mover;
     mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
         QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
@@ -229,7 +229,7 @@ void searchlightFigures(bool round)
         return;
     }
     int timerTicks = 0;
-    const auto tickCount = QObject::connect(&tzd_frm->followTimer, &QTimer::timeout, [&] { ++timerTicks; });
+    const auto tickCount = QObject::connect(&searchlight()->followTimer, &QTimer::timeout, [&] { ++timerTicks; });
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
@@ -250,7 +250,7 @@ void searchlightFigures(bool round)
     const double restUsed = ownCpuSeconds() - restStart;
     std::printf("searchlight %s with the mouse at rest: %.2f %% of one core\n", kind,
                 100.0 * restUsed / (double(clock.elapsed()) / 1e3));
-    tzd_frm->close();
+    searchlight()->close();
     waitUntil([] { return false; }, 200);
 }
 
@@ -272,7 +272,8 @@ int main(int argc, char **argv)
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     WindowSet windows(services);
-    Main_Frm->show();
+    testWindows = &windows;
+    launcher()->show();
 
     // Parts by name ("floor", "glide", "gif", "searchlight"); all without
     // arguments. The machine is shared, so each part runs three times: read

@@ -2,11 +2,11 @@
 // and of the whole fall, and of the one-second tick. Run on an X server
 // (DISPLAY set); on the offscreen platform the figures only show the
 // program's own share.
-#include "app/datafolder.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/datafolder.h"
+#include "tests/windowaccess.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
@@ -27,7 +27,7 @@ namespace {
 
 void startClock(CountdownWindow &clock, const char *caption)
 {
-    tCount = QString::fromUtf8(caption);
+    countdown()->setCaption(QString::fromUtf8(caption));
     clock.hide();
     clock.show();
     clock.shape->apply();

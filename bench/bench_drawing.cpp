@@ -1,16 +1,16 @@
 // Figures of the drawing tools: what one mouse move costs from the event to
 // the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
 // screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
-#include "app/datafolder.h"
+#include "common/datafolder.h"
+#include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
+#include "common/services.h"
 #include "app/windowset.h"
 #include "drawing/drawingoverlay.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingtoolbar.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawingrules.h"
 #include "drawing/drawingview.h"
@@ -428,15 +428,15 @@ private:
 
 double ketangStrokeCpu(StrokeRunner &stroke)
 {
-    Main_Frm->startDrawing();
+    launcher()->startDrawing();
     // Closing the toolbar keeps the pen ticked; a click would untick it.
-    ht_frm->penButton->setSelected(false);
-    ht_frm->choosePen();
+    drawingToolbar()->penButton->setSelected(false);
+    drawingToolbar()->choosePen();
     wait(800);
     const double start = ownCpuSeconds();
     stroke.run();
     const double cpu = ownCpuSeconds() - start;
-    ht_frm->closeDrawing();
+    drawingToolbar()->closeDrawing();
     wait(200);
     return cpu;
 }
@@ -445,16 +445,16 @@ double ketangStrokeCpu(StrokeRunner &stroke)
 // mouse above it.
 double doodleStrokeCpu(StrokeRunner &stroke)
 {
-    jb = QStringLiteral("JB_zz");
-    isjb = true;
-    jbgb = false;
-    Draw_Frm->show();
-    Draw_Frm->raise();
+    pointerState().picture = PointerPicture::Bamboo;
+    pointerState().doodleMode = true;
+    pointerState().cursorMode = false;
+    drawingOverlay()->show();
+    drawingOverlay()->raise();
     wait(800);
     const double start = ownCpuSeconds();
     stroke.run();
     const double cpu = ownCpuSeconds() - start;
-    Draw_Frm->close();
+    drawingOverlay()->close();
     wait(200);
     return cpu;
 }
@@ -663,6 +663,7 @@ int main(int argc, char **argv)
     ClassDb windowsDb;
     Services windowServices{Platform::instance(), windowsDb, voice, sound};
     WindowSet windows(windowServices);
+    testWindows = &windows;
     strokeCpuFigures();
     return 0;
 }

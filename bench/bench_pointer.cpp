@@ -1,11 +1,11 @@
 // Figures of the pointer: the cost of following the mouse and of cutting a
 // window to a picture. Run on an X server (DISPLAY set) for the following
 // figures; the region figures need none.
-#include "app/datafolder.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
-#include "app/shared.h"
+#include "common/datafolder.h"
+#include "tests/windowaccess.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
 #include "pointer/pointerwindow.h"
@@ -61,7 +61,7 @@ void regionFigures()
 
 void followingFigures(PointerWindow &pointer)
 {
-    jb = QStringLiteral("JB_zz");
+    pointerState().picture = PointerPicture::Bamboo;
     pointer.show();
     QApplication::processEvents();
     pointer.followTimer.stop();

@@ -3,12 +3,10 @@
 #include "countdowntime.h"
 #include "presetdataset.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/windowset.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/services.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -68,15 +66,15 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
                            | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("djset_Frm"));
+    setObjectName(QStringLiteral("countdownPresets"));
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);
 
     presets = new PresetDataSet(services.db, this);
-    presets->setObjectName(QStringLiteral("myadoquery"));
+    presets->setObjectName(QStringLiteral("presets"));
 
     grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(8, 8, 169, 169);
     grid->setModel(presets);
     grid->setItemDelegate(new FilteredDelegate(this, grid));
@@ -116,14 +114,13 @@ void CountdownPresetsWindow::onShown()
         m_placed = true;
     }
     try {
-        presets->open(QStringLiteral("select 分,秒 from daoji"));
+        presets->open();
     } catch (const DbError &error) {
         showError(this, error.message());
         return;
     }
-    if (Main_Frm)
-        Main_Frm->hide();
-    m_services.platform.keepAbove(JB_Frm, this);
+    emit launcherHideRequested();
+    keepPointerAbove(m_services, this);
     followCurrentRow(presets->current());
 }
 
@@ -139,8 +136,7 @@ void CountdownPresetsWindow::onClosed()
     // rows are dropped, so that nothing is written into them later.
     grid->setCurrentIndex({});
     presets->close();
-    if (Main_Frm)
-        Main_Frm->show();
+    emit finished();
 }
 
 void CountdownPresetsWindow::addPreset()

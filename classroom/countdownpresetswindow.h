@@ -29,6 +29,11 @@ public:
     // discarded (Key becomes null) with a beep.
     void filterGridKey(QChar &Key);
 
+signals:
+    void launcherHideRequested();
+    // Closed; the launcher comes back.
+    void finished();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -2,18 +2,16 @@
 
 #include "countdowntime.h"
 
-#include "app/datafolder.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/windowset.h"
+#include "common/datafolder.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/windowdragger.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -29,8 +27,9 @@ const QString kAlarmSound = QStringLiteral("风铃");
 CountdownWindow::CountdownWindow(Services &services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
+    , m_dragger(services.platform)
 {
-    setObjectName(QStringLiteral("dj_Frm"));
+    setObjectName(QStringLiteral("countdown"));
     setWindowTitle(QStringLiteral("倒计时"));
     // The clock comes up over a running presentation without taking the
     // keyboard away from it.
@@ -39,13 +38,13 @@ CountdownWindow::CountdownWindow(Services &services)
 
     const QPixmap leafPicture(QStringLiteral(":/countdown/leaf.png"));
     leaf = new QLabel(this);
-    leaf->setObjectName(QStringLiteral("Image1"));
+    leaf->setObjectName(QStringLiteral("leaf"));
     leaf->setPixmap(leafPicture);
     leaf->setGeometry(QRect(QPoint(0, 0), leafPicture.size()));
     leaf->installEventFilter(this);
 
     timeLabel = new QLabel(QStringLiteral("00:00"), this);
-    timeLabel->setObjectName(QStringLiteral("Label1"));
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setTextFormat(Qt::PlainText);
     QFont font;
     font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"),
@@ -61,7 +60,7 @@ CountdownWindow::CountdownWindow(Services &services)
     timeLabel->installEventFilter(this);
 
     shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("AnyShape1"));
+    shape->setObjectName(QStringLiteral("shape"));
     shape->setImage(leafPicture.toImage());
     // Cut before the first showing too, so that the black never flashes up.
     shape->apply();
@@ -83,24 +82,24 @@ void CountdownWindow::showEvent(QShowEvent *event)
 void CountdownWindow::onShown()
 {
     m_dropTop = 50;
-    m_settleUntil = QDateTime::currentMSecsSinceEpoch() + 500;
+    m_placement.placed(pos(), true);
     place(QPoint(screenSize().width() - 300, m_dropTop));
     dropTimer.stop();
     tickTimer.stop();
     // The launcher checks the caption before it shows the clock; a caption
     // that got here all the same starts nothing.
-    const std::optional<int> seconds = countdownSeconds(tCount);
+    const std::optional<int> seconds = countdownSeconds(m_caption);
     if (!seconds)
         return;
     secondsLeft = *seconds;
     tickTimer.start();
     m_services.platform.keepAbove(this, nullptr);
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 void CountdownWindow::place(QPoint at)
 {
-    m_placedAt = at;
+    m_placement.placed(at);
     move(at);
 }
 
@@ -109,8 +108,10 @@ void CountdownWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     // Some window managers now and then put a newly mapped frameless window
     // at a place of their own choosing; the clock goes back where it belongs.
-    if (pos() != m_placedAt && QDateTime::currentMSecsSinceEpoch() < m_settleUntil && isVisible())
-        move(m_placedAt);
+    if (!isVisible())
+        return;
+    if (const auto back = m_placement.correction(pos()))
+        move(*back);
 }
 
 void CountdownWindow::closeEvent(QCloseEvent *event)
@@ -165,17 +166,16 @@ void CountdownWindow::leafPressed(Qt::MouseButton button, QPoint at)
 {
     if (button == Qt::RightButton)
         close();
-    m_pressX = at.x();
-    m_pressY = at.y();
+    m_dragger.press(at);
 }
 
 void CountdownWindow::leafMoved(Qt::MouseButtons buttons, QPoint at)
 {
-    if (!m_services.platform.leftButtonDown() && !(buttons & Qt::LeftButton))
+    const auto target = m_dragger.moveTo(this, at, buttons);
+    if (!target)
         return;
-    const QPoint target = snapToEdges(pos() + at - QPoint(m_pressX, m_pressY));
-    m_dropTop = target.y();
-    place(target);
+    m_dropTop = target->y();
+    place(*target);
 }
 
 bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
@@ -202,4 +202,21 @@ bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+bool CountdownWindow::start(const QString &caption)
+{
+    // Checked before anything moves, so that a bad caption leaves a running
+    // clock alone.
+    if (!countdownSeconds(caption.trimmed())) {
+        showError(nullptr, QStringLiteral("“%1”不是有效的倒计时时间：分和秒都必须是整数。").arg(caption.trimmed()));
+        return false;
+    }
+    m_caption = caption.trimmed();
+    // Hidden first, so that showing it again restarts a running clock.
+    if (isVisible())
+        hide();
+    show();
+    shape->apply();
+    return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QTimer>
+
+#include "common/windowdragger.h"
+#include "platform/placementkeeper.h"
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +20,13 @@ class CountdownWindow : public QWidget
     Q_OBJECT
 public:
     explicit CountdownWindow(Services &services);
+
+    // Starts (or restarts) the clock with a preset's caption such as
+    // "3分0秒"; a caption that is no time is reported and starts nothing.
+    bool start(const QString &caption);
+    // The caption the clock counts down; set by start().
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
 
     QLabel *leaf = nullptr;
     QLabel *timeLabel = nullptr;
@@ -48,13 +58,12 @@ private:
     void place(QPoint at);
 
     Services &m_services;
-    int m_pressX = 0;
-    int m_pressY = 0;
+    QString m_caption;
+    WindowDragger m_dragger;
     // Where the falling leaf's top is: kept here rather than read back from
     // the window, which a window manager may hold at the screen's edge.
     int m_dropTop = 0;
     // Where the clock was put at its show, and until when a window manager's
     // own placement of the newly mapped window is undone.
-    QPoint m_placedAt;
-    qint64 m_settleUntil = 0;
+    PlacementKeeper m_placement;
 };

@@ -4,13 +4,9 @@
 #include "chooserplacement.h"
 #include "emoticonimage.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
+#include "common/placement.h"
+#include "common/services.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -20,18 +16,26 @@ namespace {
 struct Cell
 {
     const char *name;
+    const char *resource;
+    bool animated;
     QRect rect;
 };
 
 // Four columns of a quarter and three rows of a third of the 336 x 210
-// client area, inside a one-pixel border.
+// client area, inside a one-pixel border. The object names are for tests.
 constexpr Cell cells[] = {
-    {"png_img1", {1, 1, 83, 69}},    {"png_img2", {84, 1, 84, 69}},
-    {"png_img3", {168, 1, 83, 69}},  {"gif_img1", {251, 1, 84, 69}},
-    {"png_img4", {1, 70, 83, 69}},   {"gif_img2", {84, 70, 84, 69}},
-    {"gif_img3", {168, 70, 83, 69}}, {"gif_img4", {251, 70, 84, 69}},
-    {"png_img5", {1, 139, 83, 70}},  {"png_img6", {84, 139, 84, 70}},
-    {"gif_img5", {168, 139, 83, 70}}, {"gif_img6", {251, 139, 84, 70}},
+    {"png_img1", ":/emoticons/png_img1.png", false, {1, 1, 83, 69}},
+    {"png_img2", ":/emoticons/png_img2.png", false, {84, 1, 84, 69}},
+    {"png_img3", ":/emoticons/png_img3.png", false, {168, 1, 83, 69}},
+    {"gif_img1", ":/emoticons/gif_img1.gif", true, {251, 1, 84, 69}},
+    {"png_img4", ":/emoticons/png_img4.png", false, {1, 70, 83, 69}},
+    {"gif_img2", ":/emoticons/gif_img2.gif", true, {84, 70, 84, 69}},
+    {"gif_img3", ":/emoticons/gif_img3.gif", true, {168, 70, 83, 69}},
+    {"gif_img4", ":/emoticons/gif_img4.gif", true, {251, 70, 84, 69}},
+    {"png_img5", ":/emoticons/png_img5.png", false, {1, 139, 83, 70}},
+    {"png_img6", ":/emoticons/png_img6.png", false, {84, 139, 84, 70}},
+    {"gif_img5", ":/emoticons/gif_img5.gif", true, {168, 139, 83, 70}},
+    {"gif_img6", ":/emoticons/gif_img6.gif", true, {251, 139, 84, 70}},
 };
 
 } // namespace
@@ -41,7 +45,7 @@ EmoticonChooser::EmoticonChooser(Services &services)
                            | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("bq_frm"));
+    setObjectName(QStringLiteral("emoticonChooser"));
     setWindowTitle(QStringLiteral("表情选择"));
     setFixedSize(336, 210);
     setAutoFillBackground(true);
@@ -50,7 +54,8 @@ EmoticonChooser::EmoticonChooser(Services &services)
     setPalette(white);
     move(0, 0);
     for (const Cell &cell : cells) {
-        auto *image = new EmoticonImage(QString::fromLatin1(cell.name), cell.rect, this);
+        auto *image = new EmoticonImage(QString::fromLatin1(cell.resource), cell.animated, cell.rect, this);
+        image->setObjectName(QString::fromLatin1(cell.name));
         connect(image, &EmoticonImage::clicked, this, [this, image] { throwEmoticon(image); });
     }
     m_placing.setInterval(20);
@@ -75,7 +80,7 @@ void EmoticonChooser::onShown()
     m_before = frameGeometry().topLeft();
     m_mouse = m_services.platform.cursorPos();
     move(chooserPosition(frameGeometry(), m_mouse, screenSize()));
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
     m_sinceShow.start();
     m_placing.start();
 }
@@ -107,18 +112,16 @@ void EmoticonChooser::closeEvent(QCloseEvent *event)
 
 void EmoticonChooser::onClosed()
 {
-    Main_Frm->show();
+    emit finished();
 }
 
-void EmoticonChooser::throwEmoticon(QObject *Sender)
+void EmoticonChooser::throwEmoticon(EmoticonImage *chosen)
 {
     // A display still up starts over with the new picture and direction.
-    if (bqshow_Frm->isVisible())
-        bqshow_Frm->hide();
-    isgif = Sender->objectName().startsWith(QLatin1String("gif"), Qt::CaseSensitive);
-    if (EmoticonImage *chosen = picture(Sender->objectName()))
-        bqshow_Frm->assignPicture(chosen->resourcePath());
-    bqshow_Frm->show();
+    if (m_thrown->isVisible())
+        m_thrown->hide();
+    m_thrown->assignPicture(chosen->resourcePath(), chosen->isAnimated());
+    m_thrown->show();
     // Hidden, not closed: the launcher stays away until the glide is over.
     hide();
 }

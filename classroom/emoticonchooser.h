@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EmoticonImage;
+class EmoticonWindow;
 struct Services;
 
 // The emoticon chooser: twelve pictures in a grid of four columns and three
@@ -16,9 +17,16 @@ class EmoticonChooser : public QWidget
 public:
     explicit EmoticonChooser(Services &services);
 
+    // The window that shows the chosen emoticon on the screen.
+    void setThrownWindow(EmoticonWindow *window) { m_thrown = window; }
+
     EmoticonImage *picture(const QString &name) const;
     // The common click routine of the twelve pictures.
-    void throwEmoticon(QObject *Sender);
+    void throwEmoticon(EmoticonImage *chosen);
+
+signals:
+    // Closed without a choice; the launcher comes back.
+    void finished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,6 +38,7 @@ private:
     void keepPlaced();
 
     Services &m_services;
+    EmoticonWindow *m_thrown = nullptr;
     // Where the chooser stood before this showing and where the mouse was:
     // the rule is applied again once the window manager's frame is known.
     QPoint m_before;

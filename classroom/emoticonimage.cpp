@@ -3,11 +3,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-EmoticonImage::EmoticonImage(const QString &name, const QRect &cell, QWidget *parent)
+EmoticonImage::EmoticonImage(const QString &resourcePath, bool animated, const QRect &cell, QWidget *parent)
     : QWidget(parent)
-    , m_animated(name.startsWith(QLatin1String("gif")))
+    , m_resourcePath(resourcePath)
+    , m_animated(animated)
 {
-    setObjectName(name);
     setGeometry(cell);
     if (m_animated)
         connect(&m_gif, &GifPlayer::frameChanged, this, qOverload<>(&QWidget::update));
@@ -24,11 +24,6 @@ void EmoticonImage::ensureLoaded()
         m_gif.load(resourcePath());
     else
         m_still = QImage(resourcePath()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-QString EmoticonImage::resourcePath() const
-{
-    return QStringLiteral(":/emoticons/%1.%2").arg(objectName(), m_animated ? QStringLiteral("gif") : QStringLiteral("png"));
 }
 
 QRect EmoticonImage::pictureRect() const

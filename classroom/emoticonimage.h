@@ -13,10 +13,10 @@ class EmoticonImage : public QWidget
 {
     Q_OBJECT
 public:
-    EmoticonImage(const QString &name, const QRect &cell, QWidget *parent);
+    EmoticonImage(const QString &resourcePath, bool animated, const QRect &cell, QWidget *parent);
 
     // The picture's file, which the display loads for its own copy.
-    QString resourcePath() const;
+    QString resourcePath() const { return m_resourcePath; }
     bool isAnimated() const { return m_animated; }
     bool isAnimating() const { return m_gif.isRunning(); }
     // Where the picture is drawn inside the control.
@@ -36,6 +36,7 @@ protected:
 private:
     void ensureLoaded();
 
+    QString m_resourcePath;
     bool m_animated;
     bool m_loaded = false;
     bool m_withMargins = false;

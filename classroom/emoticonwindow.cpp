@@ -2,11 +2,8 @@
 
 #include "glide.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
+#include "common/placement.h"
+#include "common/services.h"
 #include "platform/platform.h"
 
 #include <QGuiApplication>
@@ -19,7 +16,7 @@ EmoticonWindow::EmoticonWindow(Services &services)
     : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("bqshow_Frm"));
+    setObjectName(QStringLiteral("emoticonWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Until a still picture sizes it, an animated one sits in a window of
     // this size.
@@ -30,14 +27,15 @@ EmoticonWindow::EmoticonWindow(Services &services)
     connect(&m_gif, &GifPlayer::frameChanged, this, &EmoticonWindow::showGifFrame);
 }
 
-void EmoticonWindow::assignPicture(const QString &path)
+void EmoticonWindow::assignPicture(const QString &path, bool animated)
 {
+    m_animated = animated;
     if (path == m_path)
         return;
     m_path = path;
     m_still = QImage();
     m_gifRegions.clear();
-    if (path.endsWith(QLatin1String(".gif"))) {
+    if (animated) {
         m_gif.load(path);
         for (int i = 0; i < m_gif.frameCount(); ++i)
             m_gifRegions << AlphaWindow::opaqueRegion(m_gif.frame(i));
@@ -57,7 +55,7 @@ void EmoticonWindow::showEvent(QShowEvent *event)
 void EmoticonWindow::onShown()
 {
     glideDirection = QRandomGenerator::global()->bounded(3);
-    m_animating = isgif && m_gif.frameCount() > 0;
+    m_animating = m_animated && m_gif.frameCount() > 0;
     if (m_animating) {
         // The window keeps its size; the picture sits at its top left.
         m_gif.stop();
@@ -120,7 +118,7 @@ bool EmoticonWindow::glideOneStep()
     const std::optional<QPoint> next = glideStep(glideDirection, QRect(pos(), size()), screenSize().width());
     if (!next) {
         close();
-        Main_Frm->show();
+        emit finished();
         glideTimer.stop();
         return false;
     }

@@ -21,9 +21,8 @@ class EmoticonWindow : public AlphaWindow
 public:
     explicit EmoticonWindow(Services &services);
 
-    // Takes its own copy of the chosen picture (still or animated by the
-    // shared isgif flag when shown).
-    void assignPicture(const QString &path);
+    // Takes its own copy of the chosen picture, still or animated.
+    void assignPicture(const QString &path, bool animated);
     const GifPlayer &gif() const { return m_gif; }
     GifPlayer &gif() { return m_gif; }
 
@@ -32,6 +31,10 @@ public:
     QTimer glideTimer;
     // One step of the glide; false once it is over.
     bool glideOneStep();
+
+signals:
+    // The glide is over; the launcher comes back.
+    void finished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +49,7 @@ private:
 
     Services &m_services;
     QString m_path;
+    bool m_animated = false;
     QImage m_still;
     GifPlayer m_gif;
     QList<QRegion> m_gifRegions;

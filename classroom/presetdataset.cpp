@@ -1,19 +1,9 @@
 #include "presetdataset.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
 const char *const kFields[] = {"分", "秒"};
-
-[[noreturn]] void fail(const QSqlQuery &query)
-{
-    QString text = query.lastError().databaseText();
-    if (text.isEmpty())
-        text = query.lastError().text();
-    throw DbError(QStringLiteral("数据库操作失败：%1").arg(text));
-}
 
 // What a grid cell holds after typing: nothing typed is no value at all.
 QVariant cellValue(const QVariant &typed)
@@ -30,54 +20,38 @@ QVariant cellValue(const QVariant &typed)
 PresetDataSet::PresetDataSet(ClassDb &db, QObject *parent)
     : QAbstractTableModel(parent)
     , m_db(db)
-    , m_query(db)
 {
 }
 
-void PresetDataSet::open(const QString &sql)
+void PresetDataSet::open()
 {
     beginResetModel();
     m_rows.clear();
     m_current = 0;
-    m_state = State::Inactive;
-    m_modified = false;
+    m_edit.close();
     try {
-        openQuery(m_query, sql);
-        // The statement names no key; the rows are told apart by their key,
-        // read in the same table order.
-        QSqlQuery keys(m_db.database());
-        keys.setForwardOnly(true);
-        if (!keys.exec(QStringLiteral("select id from daoji")))
-            fail(keys);
-        for (m_query.first(); !m_query.eof(); m_query.next()) {
-            if (!keys.next())
-                throw DbError(QStringLiteral("倒计时预设在读取时被改动，请重新打开。"));
-            m_rows.append(Row{keys.value(0).toLongLong(), m_query.field(0), m_query.field(1)});
-        }
+        m_rows = readPresetRecords(m_db);
     } catch (const DbError &) {
         m_rows.clear();
-        m_query.close();
         endResetModel();
         throw;
     }
-    m_state = State::Browse;
+    m_edit.browse();
     endResetModel();
 }
 
 void PresetDataSet::close()
 {
     beginResetModel();
-    m_query.close();
     m_rows.clear();
     m_current = 0;
-    m_state = State::Inactive;
-    m_modified = false;
+    m_edit.close();
     endResetModel();
 }
 
 void PresetDataSet::edit()
 {
-    if (m_state != State::Browse)
+    if (m_edit.state() != State::Browse)
         return;
     if (m_rows.isEmpty()) {
         beginInsertRows({}, 0, 0);
@@ -85,51 +59,46 @@ void PresetDataSet::edit()
         endInsertRows();
         m_current = 0;
         m_before = Row{};
-        m_state = State::Insert;
+        m_edit.startInsert();
     } else {
         m_before = m_rows.at(m_current);
-        m_state = State::Edit;
+        m_edit.startEdit();
     }
-    m_modified = false;
     emit headerDataChanged(Qt::Vertical, m_current, m_current);
 }
 
 void PresetDataSet::post()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!m_edit.isEditing())
         return;
-    store(m_rows[m_current]);
-    m_state = State::Browse;
-    m_modified = false;
+    storePreset(m_db, m_rows[m_current]);
+    m_edit.browse();
     rowChanged(m_current);
 }
 
 void PresetDataSet::cancel()
 {
-    if (m_state == State::Edit) {
+    if (m_edit.state() == State::Edit) {
         m_rows[m_current] = m_before;
-        m_state = State::Browse;
-        m_modified = false;
+        m_edit.browse();
         rowChanged(m_current);
-    } else if (m_state == State::Insert) {
+    } else if (m_edit.state() == State::Insert) {
         beginRemoveRows({}, m_current, m_current);
         m_rows.removeAt(m_current);
         endRemoveRows();
         m_current = qBound(0, m_current, int(m_rows.size()) - 1);
-        m_state = State::Browse;
-        m_modified = false;
+        m_edit.browse();
         emit currentMoved(m_current);
     }
 }
 
 void PresetDataSet::checkBrowseMode()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
-        return;
-    if (m_modified)
-        post();
-    else
-        cancel();
+    switch (m_edit.leaving()) {
+    case RowEditState::Leaving::Post: post(); break;
+    case RowEditState::Leaving::Cancel: cancel(); break;
+    case RowEditState::Leaving::Nothing: break;
+    }
 }
 
 void PresetDataSet::appendRecord(const QVariant &minutes, const QVariant &seconds)
@@ -143,8 +112,7 @@ void PresetDataSet::appendRecord(const QVariant &minutes, const QVariant &second
     m_rows.append(Row{0, minutes, seconds});
     endInsertRows();
     m_current = row;
-    m_state = State::Insert;
-    m_modified = true;
+    m_edit.startInsert(true);
     try {
         post();
     } catch (const DbError &) {
@@ -152,8 +120,7 @@ void PresetDataSet::appendRecord(const QVariant &minutes, const QVariant &second
         m_rows.removeAt(row);
         endRemoveRows();
         m_current = previous;
-        m_state = State::Browse;
-        m_modified = false;
+        m_edit.browse();
         throw;
     }
     emit currentMoved(m_current);
@@ -172,7 +139,7 @@ void PresetDataSet::setCurrent(int row)
 {
     if (!isActive() || row == m_current || row < 0 || row >= m_rows.size())
         return;
-    const bool dropsNewRow = m_state == State::Insert && !m_modified && row > m_current;
+    const bool dropsNewRow = m_edit.state() == State::Insert && !m_edit.isModified() && row > m_current;
     checkBrowseMode();
     m_current = qBound(0, dropsNewRow ? row - 1 : row, int(m_rows.size()) - 1);
     emit headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
@@ -183,49 +150,17 @@ void PresetDataSet::deleteCurrent()
 {
     if (!isActive() || m_rows.isEmpty())
         return;
-    if (m_state == State::Insert) {
+    if (m_edit.state() == State::Insert) {
         cancel();
         return;
     }
-    const Row &row = m_rows.at(m_current);
-    QSqlQuery query(m_db.database());
-    query.prepare(QStringLiteral("delete from daoji where id = ?"));
-    query.addBindValue(row.id);
-    if (!query.exec())
-        fail(query);
+    deletePreset(m_db, m_rows.at(m_current).id);
     beginRemoveRows({}, m_current, m_current);
     m_rows.removeAt(m_current);
     endRemoveRows();
     m_current = qBound(0, m_current, int(m_rows.size()) - 1);
-    m_state = State::Browse;
-    m_modified = false;
+    m_edit.browse();
     emit currentMoved(m_current);
-}
-
-void PresetDataSet::store(Row &row)
-{
-    QSqlQuery query(m_db.database());
-    if (row.id == 0) {
-        query.prepare(QStringLiteral("insert into daoji (分, 秒) values (?, ?)"));
-    } else {
-        query.prepare(QStringLiteral("update daoji set 分 = ?, 秒 = ? where id = ?"));
-    }
-    query.addBindValue(row.minutes);
-    query.addBindValue(row.seconds);
-    if (row.id != 0)
-        query.addBindValue(row.id);
-    if (!query.exec())
-        fail(query);
-    if (row.id == 0)
-        row.id = query.lastInsertId().toLongLong();
-    // Show what the table holds now ("007" is stored as 7).
-    QSqlQuery stored(m_db.database());
-    stored.prepare(QStringLiteral("select 分, 秒 from daoji where id = ?"));
-    stored.addBindValue(row.id);
-    if (stored.exec() && stored.next()) {
-        row.minutes = stored.value(0);
-        row.seconds = stored.value(1);
-    }
 }
 
 void PresetDataSet::rowChanged(int row)
@@ -272,7 +207,7 @@ bool PresetDataSet::setData(const QModelIndex &index, const QVariant &value, int
     edit();
     Row &row = m_rows[m_current];
     (index.column() == 0 ? row.minutes : row.seconds) = typed;
-    m_modified = true;
+    m_edit.markModified();
     rowChanged(m_current);
     return true;
 }
@@ -298,5 +233,5 @@ QVariant PresetDataSet::headerData(int section, Qt::Orientation orientation, int
     // The row marker at the left: the current row, and "*" for one not yet stored.
     if (section != m_current)
         return QString();
-    return m_state == State::Insert ? QStringLiteral("*") : m_state == State::Edit ? QStringLiteral("I") : QStringLiteral("▶");
+    return m_edit.state() == State::Insert ? QStringLiteral("*") : m_edit.state() == State::Edit ? QStringLiteral("I") : QStringLiteral("▶");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "components/roweditstate.h"
+#include "store/presets.h"
+
 #include "store/classdb.h"
 
 #include <QAbstractTableModel>
@@ -15,20 +18,20 @@ class PresetDataSet : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    using State = RowEditState::State;
 
     explicit PresetDataSet(ClassDb &db, QObject *parent = nullptr);
 
     // Runs the statement (minutes and seconds of every preset, in the table's
     // own order) and shows its rows. Throws DbError.
-    void open(const QString &sql);
+    void open();
     // Closes the rows; a change that was not stored is dropped.
     void close();
-    bool isActive() const { return m_state != State::Inactive; }
-    State state() const { return m_state; }
+    bool isActive() const { return m_edit.isOpen(); }
+    State state() const { return m_edit.state(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     int current() const { return m_current; }
-    bool modified() const { return m_modified; }
+    bool modified() const { return m_edit.isModified(); }
 
     // Starts changing the current row; on an empty table it adds a new row
     // instead.
@@ -60,22 +63,14 @@ signals:
     void currentMoved(int row);
 
 private:
-    struct Row
-    {
-        qint64 id = 0; // 0 until the row is stored
-        QVariant minutes;
-        QVariant seconds;
-    };
+    using Row = PresetRecord;
     // Stores a changed row, forgets an unchanged one: what leaving a row does.
     void checkBrowseMode();
-    void store(Row &row);
     void rowChanged(int row);
 
     ClassDb &m_db;
-    Query m_query;
     QList<Row> m_rows;
     Row m_before; // the current row as it was before the change
     int m_current = 0;
-    State m_state = State::Inactive;
-    bool m_modified = false;
+    RowEditState m_edit;
 };

@@ -2,11 +2,8 @@
 
 #include "searchlightgeometry.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
+#include "common/placement.h"
+#include "common/services.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
@@ -23,7 +20,7 @@ SearchlightWindow::SearchlightWindow(Services &services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
 {
-    setObjectName(QStringLiteral("tzd_frm"));
+    setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     followTimer.setInterval(10);
@@ -33,9 +30,9 @@ SearchlightWindow::SearchlightWindow(Services &services)
 
 QRegion SearchlightWindow::hole() const
 {
-    const QRect &bounds = shaperound ? m_circle : m_band;
-    if (bounds.size() != m_holeSize || shaperound != m_holeRound)
-        return holeOf(bounds, shaperound);
+    const QRect &bounds = m_round ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || m_round != m_holeRound)
+        return holeOf(bounds, m_round);
     return m_holeAtOrigin.translated(bounds.topLeft());
 }
 
@@ -67,8 +64,8 @@ void SearchlightWindow::onShown()
 bool SearchlightWindow::followMouse()
 {
     const QPoint mouse = m_services.platform.cursorPos() - geometry().topLeft();
-    QRect &shape = shaperound ? m_circle : m_band;
-    const QPoint corner = shaperound ? mouse : QPoint(m_band.left(), mouse.y());
+    QRect &shape = m_round ? m_circle : m_band;
+    const QPoint corner = m_round ? mouse : QPoint(m_band.left(), mouse.y());
     if (shape.topLeft() == corner)
         return false;
     shape.moveTopLeft(corner);
@@ -80,11 +77,11 @@ void SearchlightWindow::cutHole()
 {
     // A hole in the window's shape shows the screen beneath and lets clicks
     // through without a compositing manager.
-    const QRect &bounds = shaperound ? m_circle : m_band;
-    if (bounds.size() != m_holeSize || shaperound != m_holeRound) {
+    const QRect &bounds = m_round ? m_circle : m_band;
+    if (bounds.size() != m_holeSize || m_round != m_holeRound) {
         m_holeSize = bounds.size();
-        m_holeRound = shaperound;
-        m_holeAtOrigin = holeOf(QRect(QPoint(0, 0), m_holeSize), shaperound);
+        m_holeRound = m_round;
+        m_holeAtOrigin = holeOf(QRect(QPoint(0, 0), m_holeSize), m_round);
         m_cutFor = QRect();
     }
     if (bounds == m_cutFor)
@@ -106,9 +103,9 @@ void SearchlightWindow::mousePressEvent(QMouseEvent *event)
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     // The corners of the circle's bounds belong to the shape too.
-    if (shaperound && m_circle.contains(at))
+    if (m_round && m_circle.contains(at))
         circlePressed(buttons, modifiers);
-    else if (!shaperound && m_band.contains(at))
+    else if (!m_round && m_band.contains(at))
         bandPressed(buttons, modifiers);
     else
         darknessPressed(buttons, modifiers);
@@ -120,7 +117,7 @@ void SearchlightWindow::circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModi
         close();
         return;
     }
-    shaperound = false;
+    m_round = false;
     cutHole();
     update();
 }
@@ -131,7 +128,7 @@ void SearchlightWindow::bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifi
         close();
         return;
     }
-    shaperound = true;
+    m_round = true;
     cutHole();
     update();
 }
@@ -160,14 +157,14 @@ void SearchlightWindow::wheelEvent(QWheelEvent *event)
 
 void SearchlightWindow::wheelTurnedDown()
 {
-    QRect &shape = shaperound ? m_circle : m_band;
-    shape = wheelDown(shape, shaperound);
+    QRect &shape = m_round ? m_circle : m_band;
+    shape = wheelDown(shape, m_round);
     cutHole();
 }
 
 void SearchlightWindow::wheelTurnedUp()
 {
-    QRect &shape = shaperound ? m_circle : m_band;
+    QRect &shape = m_round ? m_circle : m_band;
     shape = wheelUp(shape, screenSize().height());
     cutHole();
 }
@@ -185,5 +182,5 @@ void SearchlightWindow::onClosed()
         QGuiApplication::restoreOverrideCursor();
         m_cursorHidden = false;
     }
-    Main_Frm->setVisible(true);
+    emit finished();
 }

@@ -24,11 +24,18 @@ public:
     // What the hole shows of the screen, in window coordinates.
     QRegion hole() const;
 
+    bool holeIsRound() const { return m_round; }
+    void setHoleRound(bool round) { m_round = round; }
+
     QTimer followTimer;
     // One step of following the mouse; true when the hole moved.
     bool followMouse();
     void wheelTurnedDown();
     void wheelTurnedUp();
+
+signals:
+    // Ended; the launcher comes back.
+    void finished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +61,8 @@ private:
     QRegion m_holeAtOrigin;
     QSize m_holeSize;
     bool m_holeRound = false;
+    // The hole is round (or a band across the screen); round at the first show.
+    bool m_round = true;
     QRect m_cutFor;
     bool m_cursorHidden = false;
     int m_wheelAngle = 0;

@@ -1,6 +1,6 @@
 #include "drawingcommands.h"
 
-#include "app/myfunction.h"
+#include "common/messages.h"
 #include "drawingcanvas.h"
 #include "overlaynote.h"
 

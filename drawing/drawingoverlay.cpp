@@ -1,17 +1,15 @@
 #include "drawingoverlay.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/pause.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/pause.h"
+#include "common/pointerstate.h"
+#include "common/services.h"
 #include "components/picturebutton.h"
 #include "drawingcommands.h"
 #include "drawingview.h"
 #include "drawingtoolbar.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 #include "pointer/pointersettings.h"
 #include "textbox.h"
 #include "toolcursor.h"
@@ -28,7 +26,7 @@ DrawingOverlay::DrawingOverlay(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("Draw_Frm"));
+    setObjectName(QStringLiteral("drawingOverlay"));
     setWindowTitle(QStringLiteral("画图"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -45,7 +43,7 @@ DrawingOverlay::DrawingOverlay(Services &services)
     connect(view, &DrawingView::clicked, this, &DrawingOverlay::clickOnPicture);
 
     textEdit = new QLineEdit(this);
-    textEdit->setObjectName(QStringLiteral("A_edit"));
+    textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setGeometry(56, 95, 345, 64);
     m_textBox = new TextBox(textEdit, m_canvas);
     connect(m_textBox, &TextBox::enterPressed, this, &DrawingOverlay::commitText);
@@ -65,11 +63,11 @@ void DrawingOverlay::onShown()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
-    if (isjb)
+    if (doodleMode())
         startDoodle();
     else
         startDrawing();
-    m_commands->opened(isjb ? ClosedDrawing::Mode::Doodle : ClosedDrawing::Mode::Drawing);
+    m_commands->opened(doodleMode() ? ClosedDrawing::Mode::Doodle : ClosedDrawing::Mode::Drawing);
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             activateWindow();
@@ -100,33 +98,33 @@ void DrawingOverlay::startDoodle()
     // The doodle overlay shows the screen as it stood, without the pointer
     // picture: a window that paints nothing would show black wherever a
     // compositing manager has nothing behind it to blend.
-    m_snapshot = snapshotWithout({Main_Frm, JB_Frm});
+    m_snapshot = snapshotWithout(m_hiddenForSnapshot + QList<QWidget *>{pointerWindow()});
     m_canvas.setPicture(m_snapshot);
     const PointerSettings settings = PointerSettings::read();
     m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
     m_doodle.release();
     view->hide();
     m_textBox->discard();
-    if (JB_Frm) {
-        JB_Frm->show();
-        m_services.platform.keepAbove(JB_Frm, this);
+    if (QWidget *pointer = pointerWindow()) {
+        pointer->show();
+        keepPointerAbove(m_services, this);
     }
     hideSystemCursor(true);
 }
 
 void DrawingOverlay::startDrawing()
 {
-    if (JB_Frm && JB_Frm->isVisible())
-        JB_Frm->close();
-    m_snapshot = snapshotWithout({Main_Frm, ht_frm});
-    if (ht_frm)
-        ht_frm->show();
+    if (QWidget *pointer = pointerWindow(); pointer && pointer->isVisible())
+        pointer->close();
+    m_snapshot = snapshotWithout(m_hiddenForSnapshot + QList<QWidget *>{m_toolbar});
+    if (m_toolbar)
+        m_toolbar->show();
     m_canvas.setPicture(m_snapshot);
     m_stroke.abandon();
     m_textBox->discard();
     m_drawingShown = true;
-    if (ht_frm)
-        m_services.platform.keepAbove(ht_frm, this);
+    if (m_toolbar)
+        m_services.platform.keepAbove(m_toolbar, this);
 }
 
 void DrawingOverlay::hideEvent(QHideEvent *event)
@@ -147,15 +145,13 @@ void DrawingOverlay::onClosed()
     m_stroke.abandon();
     m_doodle.release();
     m_commands->closing();
-    if (isjb) {
-        isjb = false;
-        if (JB_Frm)
-            JB_Frm->close();
-        if (Main_Frm)
-            Main_Frm->show();
-    } else if (m_drawingShown && ht_frm) {
-        if (PictureButton *button = ht_frm->toolButton(hb); button && toolForName(hb) != Tool::None)
-            button->setSelected(false);
+    if (doodleMode()) {
+        m_services.pointer->doodleMode = false;
+        if (QWidget *pointer = pointerWindow())
+            pointer->close();
+        emit finished();
+    } else if (m_drawingShown && m_toolbar) {
+        m_toolbar->unmarkDrawingTool();
     }
     hideSystemCursor(false);
 }
@@ -229,14 +225,14 @@ void DrawingOverlay::mousePressEvent(QMouseEvent *event)
 {
     if (closesOnPress(event))
         return;
-    if (JB_Frm && !JB_Frm->isVisible())
-        JB_Frm->show();
+    if (QWidget *pointer = pointerWindow(); pointer && !pointer->isVisible())
+        pointer->show();
     m_doodle.press(event->position().toPoint() + pictureOffset(this));
 }
 
 void DrawingOverlay::mouseMoveEvent(QMouseEvent *event)
 {
-    if (isjb)
+    if (doodleMode())
         repaintArea(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
 }
 
@@ -267,7 +263,7 @@ void DrawingOverlay::pressOnPicture(QMouseEvent *event)
     if (closesOnPress(event))
         return;
     m_widthReported = false;
-    repaintArea(m_stroke.press(toolForName(hb), event->position().toPoint() + pictureOffset(view)));
+    repaintArea(m_stroke.press(selectedTool(), event->position().toPoint() + pictureOffset(view)));
 }
 
 void DrawingOverlay::moveOnPicture(QMouseEvent *event)
@@ -275,9 +271,9 @@ void DrawingOverlay::moveOnPicture(QMouseEvent *event)
     if (!m_stroke.inProgress())
         return;
     bool badWidth = false;
-    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const ToolbarValues values = m_toolbar ? m_toolbar->values() : ToolbarValues();
     const QPoint at = event->position().toPoint() + pictureOffset(view);
-    repaintArea(m_stroke.move(toolForName(hb), at, values, &badWidth));
+    repaintArea(m_stroke.move(selectedTool(), at, values, &badWidth));
     if (badWidth && !m_widthReported) {
         // Once per stroke: a message at every move would bury the screen.
         m_widthReported = true;
@@ -291,22 +287,37 @@ void DrawingOverlay::releaseOnPicture(QMouseEvent *event)
 {
     if (!m_stroke.inProgress())
         return;
-    const ToolbarValues values = ht_frm ? ht_frm->values() : ToolbarValues();
+    const ToolbarValues values = m_toolbar ? m_toolbar->values() : ToolbarValues();
     const QPoint at = event->position().toPoint() + pictureOffset(view);
-    repaintArea(m_stroke.release(toolForName(hb), at, values));
+    repaintArea(m_stroke.release(selectedTool(), at, values));
 }
 
 void DrawingOverlay::clickOnPicture(QPoint at)
 {
-    if (!ht_frm || !ht_frm->textToolSelected())
+    if (!m_toolbar || !m_toolbar->textToolSelected())
         return;
     if (m_textBox->isOpen())
         commitText();
     else
-        m_textBox->open(at + pictureOffset(view), ht_frm->values().penColor);
+        m_textBox->open(at + pictureOffset(view), m_toolbar->values().penColor);
 }
 
 void DrawingOverlay::commitText()
 {
-    repaintArea(m_textBox->commit(ht_frm ? ht_frm->values().penColor : QColor(Qt::red)));
+    repaintArea(m_textBox->commit(m_toolbar ? m_toolbar->values().penColor : QColor(Qt::red)));
+}
+
+bool DrawingOverlay::doodleMode() const
+{
+    return m_services.pointer && m_services.pointer->doodleMode;
+}
+
+QWidget *DrawingOverlay::pointerWindow() const
+{
+    return m_services.pointer ? m_services.pointer->window() : nullptr;
+}
+
+Tool DrawingOverlay::selectedTool() const
+{
+    return m_toolbar ? m_toolbar->selectedTool() : Tool::None;
 }

@@ -7,14 +7,15 @@
 #include <QWidget>
 
 class DrawingCommands;
+class DrawingToolbar;
 class DrawingView;
 class TextBox;
 class QLineEdit;
 struct Services;
 
 // The drawing overlay: a window over the whole screen that shows the screen
-// as it was and lets the teacher draw on it. Shown while `isjb` is true it
-// is the doodle overlay under the pointer picture; shown by a toolbar tool
+// as it was and lets the teacher draw on it. Shown in the pointer's doodle
+// mode it is the doodle overlay under the pointer picture; shown by a toolbar tool
 // it is the drawing overlay with a fresh snapshot. A right click alone or
 // Escape closes it.
 class DrawingOverlay : public QWidget
@@ -22,6 +23,11 @@ class DrawingOverlay : public QWidget
     Q_OBJECT
 public:
     explicit DrawingOverlay(Services &services);
+
+    // The toolbar whose tool, colours and width the overlay draws with.
+    void setToolbar(DrawingToolbar *toolbar) { m_toolbar = toolbar; }
+    // Windows of the program that stay out of the snapshot (the launcher).
+    void setHiddenForSnapshot(const QList<QWidget *> &windows) { m_hiddenForSnapshot = windows; }
 
     // The picture that shows the snapshot and takes the mouse while drawing.
     DrawingView *view = nullptr;
@@ -32,7 +38,7 @@ public:
     const QImage &snapshot() const { return m_snapshot; }
     // What the overlay shows: the snapshot with everything drawn on it.
     const DrawingCanvas &canvas() const { return m_canvas; }
-    // The polygon tool's vertex list; its start() is the toolbar's `abc` = 1.
+    // The polygon tool's vertex list; the toolbar starts a new chain.
     PolygonChain &polygon() { return m_stroke.polygon(); }
     bool strokeInProgress() const { return m_stroke.inProgress() || m_doodle.inProgress(); }
     // Undo, redo, clearing, saving and the boards.
@@ -53,6 +59,10 @@ public:
     // Draws the text box's text where the box stands and hides the box.
     void commitText();
 
+signals:
+    // The doodle overlay closed; the launcher comes back.
+    void finished();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -65,6 +75,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool doodleMode() const;
+    QWidget *pointerWindow() const;
+    Tool selectedTool() const;
     void onShown();
     void startDoodle();
     void startDrawing();
@@ -75,6 +88,8 @@ private:
     void hideSystemCursor(bool hide);
 
     Services &m_services;
+    DrawingToolbar *m_toolbar = nullptr;
+    QList<QWidget *> m_hiddenForSnapshot;
     DrawingCanvas m_canvas;
     ToolStroke m_stroke{m_canvas};
     DoodleStroke m_doodle{m_canvas};

@@ -1,24 +1,9 @@
 #include "drawingrules.h"
 
-#include "pointer/inifile.h"
+#include "common/inifile.h"
 
 #include <QFont>
 #include <QPainter>
-
-const QStringList &toolNames()
-{
-    static const QStringList names{
-        QStringLiteral("pen_pbtn"),  QStringLiteral("line_pbtn"), QStringLiteral("yuan_pbtn"),
-        QStringLiteral("fang_pbtn"), QStringLiteral("duo_pbtn"),  QStringLiteral("a_pbtn"),
-        QStringLiteral("xp_pbtn"),
-    };
-    return names;
-}
-
-Tool toolForName(const QString &buttonName)
-{
-    return Tool(toolNames().indexOf(buttonName));
-}
 
 std::optional<int> penWidthFromText(const QString &text)
 {

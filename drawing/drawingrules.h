@@ -14,12 +14,8 @@
 // The rules of drawing over the screen as plain functions, so that they can
 // be checked without a window.
 
-// The tools by their toolbar button names, in the order the overlay
-// numbers them: pen, line, ellipse, rectangle, polygon, text, eraser.
+// The drawing tools of the toolbar; None while no drawing tool is chosen.
 enum class Tool { None = -1, Pen, Line, Ellipse, Rectangle, Polygon, Text, Eraser };
-const QStringList &toolNames();
-// The tool of a button name; None for "no", the magnifier and anything else.
-Tool toolForName(const QString &buttonName);
 
 // The pen width for the toolbar's width text: 8 when it is empty, the
 // number otherwise (0 too: a zero-width pen still draws a 1-pixel line);

@@ -1,22 +1,19 @@
 #include "drawingtoolbar.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/pause.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
-#include "components/pictureshape.h"
-#include "components/formcontrols.h"
-#include "components/picturebutton.h"
-#include "drawingoverlay.h"
 #include "drawingkeys.h"
+#include "drawingoverlay.h"
 #include "drawingview.h"
 #include "magnifier.h"
-#include "platform/platform.h"
-#include "pointer/pointerwindow.h"
-#include "pointer/smallcontrols.h"
 #include "toolcursor.h"
+
+#include "common/pause.h"
+#include "common/pointerstate.h"
+#include "common/services.h"
+#include "components/formcontrols.h"
+#include "components/picturebutton.h"
+#include "components/pictureshape.h"
+#include "components/smallcontrols.h"
+#include "platform/platform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,8 +27,9 @@
 DrawingToolbar::DrawingToolbar(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
+    , m_dragger(services.platform)
 {
-    setObjectName(QStringLiteral("ht_frm"));
+    setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
     m_background = QImage(QStringLiteral(":/huatu/background.png"));
     setFixedSize(m_background.size());
@@ -49,20 +47,20 @@ DrawingToolbar::DrawingToolbar(Services &services)
 
 void DrawingToolbar::buildControls()
 {
-    penColorLabel = label(this, "Label1", "笔色", {16, 142});
-    penWidthLabel = label(this, "Label2", "笔触", {16, 164});
-    fillLabel = label(this, "Label3", "填色", {16, 193});
+    penColorLabel = label(this, "penColorLabel", "笔色", {16, 142});
+    penWidthLabel = label(this, "penWidthLabel", "笔触", {16, 164});
+    fillLabel = label(this, "fillLabel", "填色", {16, 193});
 
-    penColorSwatch = place(new ColorSwatch(this), "bs_panel", {47, 139, 64, 17});
+    penColorSwatch = place(new ColorSwatch(this), "penColorSwatch", {47, 139, 64, 17});
     penColorSwatch->setColor(Qt::red);
     connect(penColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::choosePenColor);
 
     penWidthEdit = place(new QLineEdit(QStringLiteral("8"), this), "bc_Edit", {47, 161, 43, 21});
     penWidthEdit->setAlignment(Qt::AlignCenter);
     penWidthEdit->installEventFilter(this);
-    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, this), "UpDown1", {90, 161, 16, 21});
+    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, this), "penWidthArrows", {90, 161, 16, 21});
 
-    fillBox = place(new QComboBox(this), "ts_cmbox", {47, 191, 55, 20});
+    fillBox = place(new QComboBox(this), "fillBox", {47, 191, 55, 20});
     fillBox->setEditable(true);
     fillBox->setInsertPolicy(QComboBox::NoInsert);
     fillBox->addItems({QStringLiteral("无"), QStringLiteral("自定义")});
@@ -76,36 +74,37 @@ void DrawingToolbar::buildControls()
     connect(fillBox, &QComboBox::activated, this, &DrawingToolbar::fillChoiceChanged);
 
     // The system's active-border grey until a fill colour is chosen.
-    fillColorSwatch = place(new ColorSwatch(this), "ts_Panel", {104, 192, 15, 17});
+    fillColorSwatch = place(new ColorSwatch(this), "fillColorSwatch", {104, 192, 15, 17});
     fillColorSwatch->setColor(QColor(0xB4, 0xB4, 0xB4));
     connect(fillColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::chooseFillColor);
 
-    closeButton = place(new PictureButton(this), "close_pbtn", {125, 183, 23, 31});
+    closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
     closeButton->setTransparent(true);
     closeButton->setPicNormal(QImage(QStringLiteral(":/huatu/close.png")));
     closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/huatu/close_down.png")));
     closeButton->setToolTip(QStringLiteral("关闭"));
     connect(closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
-    toolPanel = place(new QWidget(this), "Panel1", {11, 8, 103, 128});
+    toolPanel = place(new QWidget(this), "toolPanel", {11, 8, 103, 128});
     buildToolButtons();
 
     shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("AnyShape1"));
+    shape->setObjectName(QStringLiteral("shape"));
 }
 
 void DrawingToolbar::buildToolButtons()
 {
-    struct Button { PictureButton **field; const char *name; const char *icon; QPoint at; const char *tip; void (DrawingToolbar::*click)(); };
+    struct Button { PictureButton **field; Tool tool; const char *name; const char *icon; QPoint at; const char *tip; void (DrawingToolbar::*click)(); };
     const Button buttons[] = {
-        {&penButton, "pen_pbtn", "pen", {6, 10}, "画笔", &DrawingToolbar::choosePen},
-        {&lineButton, "line_pbtn", "line", {37, 23}, "直线", &DrawingToolbar::chooseLine},
-        {&ellipseButton, "yuan_pbtn", "yuan", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
-        {&textButton, "a_pbtn", "a", {76, 50}, "文字", &DrawingToolbar::chooseText},
-        {&polygonButton, "duo_pbtn", "duo", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
-        {&rectangleButton, "fang_pbtn", "fang", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
-        {&eraserButton, "xp_pbtn", "xp", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
-        {&magnifierButton, "fd_pbtn", "fd", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
+        {&penButton, Tool::Pen, "penButton", "pen", {6, 10}, "画笔", &DrawingToolbar::choosePen},
+        {&lineButton, Tool::Line, "lineButton", "line", {37, 23}, "直线", &DrawingToolbar::chooseLine},
+        {&ellipseButton, Tool::Ellipse, "ellipseButton", "yuan", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
+        {&textButton, Tool::Text, "textButton", "a", {76, 50}, "文字", &DrawingToolbar::chooseText},
+        {&polygonButton, Tool::Polygon, "polygonButton", "duo", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
+        {&rectangleButton, Tool::Rectangle, "rectangleButton", "fang", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
+        {&eraserButton, Tool::Eraser, "eraserButton", "xp", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
+        // The magnifier is chosen like a tool but draws nothing.
+        {&magnifierButton, Tool::None, "magnifierButton", "fd", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
     };
     for (const Button &b : buttons) {
         auto *button = new PictureButton(toolPanel);
@@ -119,6 +118,7 @@ void DrawingToolbar::buildToolButtons()
         connect(button, &PictureButton::clicked, this, b.click);
         *b.field = button;
         m_toolButtons << button;
+        m_tools.insert(button, b.tool);
     }
 }
 
@@ -132,7 +132,7 @@ void DrawingToolbar::showEvent(QShowEvent *event)
 void DrawingToolbar::onShown()
 {
     shape->apply();
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 ToolbarValues DrawingToolbar::values() const
@@ -151,34 +151,44 @@ bool DrawingToolbar::textToolSelected() const
     return textButton->selected();
 }
 
-PictureButton *DrawingToolbar::toolButton(const QString &name) const
+Tool DrawingToolbar::selectedTool() const
 {
-    for (PictureButton *button : m_toolButtons) {
-        if (button->objectName() == name)
-            return button;
-    }
-    return nullptr;
+    return m_selected ? m_tools.value(m_selected, Tool::None) : Tool::None;
+}
+
+void DrawingToolbar::unmarkDrawingTool()
+{
+    // The choice itself stays: the next opening draws with it.
+    if (selectedTool() != Tool::None)
+        m_selected->setSelected(false);
+}
+
+void DrawingToolbar::forgetTool()
+{
+    m_selected = nullptr;
+    for (PictureButton *button : m_toolButtons)
+        button->setSelected(false);
 }
 
 void DrawingToolbar::selectTool(PictureButton *button)
 {
-    hb = button->objectName();
+    m_selected = button;
     if (button->selected()) {
         button->setSelected(false);
-        hb = QStringLiteral("no");
+        m_selected = nullptr;
     } else {
         button->setSelected(true);
     }
     for (PictureButton *other : m_toolButtons) {
-        if (other->objectName() != hb)
+        if (other != m_selected)
             other->setSelected(false);
     }
-    // The cursor pointer gives way to drawing; `jbgb` stays, so that closing
-    // the toolbar brings it back.
-    if (jbgb) {
-        if (JB_Frm)
-            JB_Frm->close();
-        isjb = false;
+    // The cursor pointer gives way to drawing; its mode stays, so that
+    // closing the toolbar brings it back.
+    if (m_services.pointer && m_services.pointer->cursorMode) {
+        if (QWidget *pointer = m_services.pointer->window())
+            pointer->close();
+        m_services.pointer->doodleMode = false;
     }
 }
 
@@ -186,21 +196,21 @@ void DrawingToolbar::drawingToolClick(PictureButton *button, const QString &curs
 {
     selectTool(button);
     if (!button->selected()) {
-        Draw_Frm->setOwnCursor(Qt::ArrowCursor);
+        m_overlay->setOwnCursor(Qt::ArrowCursor);
         return;
     }
-    Draw_Frm->show();
-    Draw_Frm->raise();
-    Draw_Frm->activateWindow();
+    m_overlay->show();
+    m_overlay->raise();
+    m_overlay->activateWindow();
     if (cursorName.isEmpty()) {
-        Draw_Frm->setOwnCursor(Qt::IBeamCursor);
+        m_overlay->setOwnCursor(Qt::IBeamCursor);
     } else {
         loadToolCursor(cursorName);
-        Draw_Frm->setToolSlotCursor();
+        m_overlay->setToolSlotCursor();
     }
-    Draw_Frm->view->show();
+    m_overlay->view->show();
     if (button == polygonButton)
-        Draw_Frm->polygon().start();
+        m_overlay->polygon().start();
 }
 
 void DrawingToolbar::choosePen() { drawingToolClick(penButton, QStringLiteral("pen")); }
@@ -219,51 +229,45 @@ void DrawingToolbar::openMagnifier()
     // As long as the overlay waits before its copy: the server must take the
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
-    fd_frm->screenImage = magnifierSnapshot(m_services.platform.grabScreen());
-    fd_frm->show();
+    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen());
+    m_magnifier->show();
 }
 
 void DrawingToolbar::closeDrawing()
 {
-    if (Main_Frm)
-        Main_Frm->show();
+    emit finished();
     close();
-    hb = QStringLiteral("no");
-    isjb = true;
-    if (Draw_Frm->isVisible())
-        Draw_Frm->close();
-    if (jbgb && JB_Frm)
-        JB_Frm->show();
+    m_selected = nullptr;
+    PointerState *pointer = m_services.pointer;
+    // Closing the overlay in doodle mode also puts the pointer away.
+    if (pointer)
+        pointer->doodleMode = true;
+    if (m_overlay && m_overlay->isVisible())
+        m_overlay->close();
+    if (pointer && pointer->cursorMode && pointer->window())
+        pointer->window()->show();
 }
 
 void DrawingToolbar::choosePenColor()
 {
-    const QColor chosen = chooseColor(this, m_lastChosen);
-    if (!chosen.isValid())
-        return;
-    m_lastChosen = chosen;
-    penColorSwatch->setColor(chosen);
+    if (const auto chosen = m_colorChooser.choose(this))
+        penColorSwatch->setColor(*chosen);
 }
 
 void DrawingToolbar::fillChoiceChanged()
 {
     if (fillBox->currentIndex() != 1)
         return;
-    const QColor chosen = chooseColor(this, m_lastChosen);
-    if (!chosen.isValid())
-        return;
-    m_lastChosen = chosen;
-    fillColorSwatch->setColor(chosen);
+    if (const auto chosen = m_colorChooser.choose(this))
+        fillColorSwatch->setColor(*chosen);
 }
 
 void DrawingToolbar::chooseFillColor()
 {
-    const QColor chosen = chooseColor(this, m_lastChosen);
-    if (!chosen.isValid())
-        return;
-    m_lastChosen = chosen;
-    fillColorSwatch->setColor(chosen);
-    fillBox->setCurrentIndex(1);
+    if (const auto chosen = m_colorChooser.choose(this)) {
+        fillColorSwatch->setColor(*chosen);
+        fillBox->setCurrentIndex(1);
+    }
 }
 
 bool DrawingToolbar::widthKeyAccepted(QChar key)
@@ -277,8 +281,8 @@ bool DrawingToolbar::widthKeyAccepted(QChar key)
 void DrawingToolbar::keyPressEvent(QKeyEvent *event)
 {
     // The overlay's keys work while the toolbar has the keyboard, too.
-    if (Draw_Frm && Draw_Frm->isVisible())
-        QApplication::sendEvent(Draw_Frm, event);
+    if (m_overlay && m_overlay->isVisible())
+        QApplication::sendEvent(m_overlay, event);
     else
         QWidget::keyPressEvent(event);
 }
@@ -303,15 +307,11 @@ void DrawingToolbar::paintEvent(QPaintEvent *)
 
 void DrawingToolbar::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
-    lastx = at.x();
-    m_lasty = at.y();
+    m_dragger.press(event->position().toPoint());
 }
 
 void DrawingToolbar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_services.platform.leftButtonDown())
-        return;
-    const QPoint at = event->position().toPoint();
-    move(snapToEdges(pos() + at - QPoint(lastx, m_lasty)));
+    if (const auto target = m_dragger.moveTo(this, event->position().toPoint(), event->buttons()))
+        move(*target);
 }

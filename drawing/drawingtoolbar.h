@@ -1,13 +1,20 @@
 #pragma once
 
+#include "drawingrules.h"
 #include "toolstroke.h"
+
+#include "common/windowdragger.h"
+#include "components/smallcontrols.h"
+
+#include <QHash>
 
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QWidget>
 
-class ColorSwatch;
+class DrawingOverlay;
+class Magnifier;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -51,10 +58,23 @@ public:
     // The fill choice's item; -1 when a typed text matches no item.
     int fillIndex() const;
     bool textToolSelected() const;
-    // The tool button of that name; nullptr for none.
-    PictureButton *toolButton(const QString &name) const;
-    // The tool buttons in the order of Panel1.
+    // The tool buttons in the order of the tool panel.
     const QList<PictureButton *> &toolButtons() const { return m_toolButtons; }
+    // The tool a button stands for (Tool::None for the magnifier).
+    Tool toolOf(PictureButton *button) const { return m_tools.value(button, Tool::None); }
+    // The chosen drawing tool; Tool::None when none is chosen or the magnifier is.
+    Tool selectedTool() const;
+    PictureButton *selectedButton() const { return m_selected; }
+    // Takes the mark off the chosen drawing tool when the overlay closes.
+    void unmarkDrawingTool();
+    // No tool is chosen or marked any more.
+    void forgetTool();
+
+    void connectTo(DrawingOverlay *overlay, Magnifier *magnifier)
+    {
+        m_overlay = overlay;
+        m_magnifier = magnifier;
+    }
 
     void selectTool(PictureButton *button);
     void choosePen();
@@ -71,6 +91,10 @@ public:
     void chooseFillColor();
     // Whether a typed character reaches the width box; others beep.
     bool widthKeyAccepted(QChar key);
+
+signals:
+    // The toolbar closed; the launcher comes back.
+    void finished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,7 +114,10 @@ private:
     Services &m_services;
     QImage m_background;
     QList<PictureButton *> m_toolButtons;
-    // The colour dialog opens with what was last chosen in it.
-    QColor m_lastChosen = Qt::black;
-    int m_lasty = 0;
+    QHash<PictureButton *, Tool> m_tools;
+    PictureButton *m_selected = nullptr;
+    DrawingOverlay *m_overlay = nullptr;
+    Magnifier *m_magnifier = nullptr;
+    ColorChooser m_colorChooser{Qt::black};
+    WindowDragger m_dragger;
 };

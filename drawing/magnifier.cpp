@@ -1,7 +1,6 @@
 #include "magnifier.h"
 
-#include "app/services.h"
-#include "app/windowset.h"
+#include "common/services.h"
 #include "components/picturebutton.h"
 #include "drawingoverlay.h"
 #include "drawingrules.h"
@@ -19,7 +18,7 @@ Magnifier::Magnifier(Services &services)
                            | Qt::X11BypassWindowManagerHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("fd_frm"));
+    setObjectName(QStringLiteral("magnifier"));
     setWindowTitle(QStringLiteral("放大镜"));
     setFixedSize(magnifierSize);
     // Each tick paints the whole window from the snapshot.
@@ -45,8 +44,8 @@ void Magnifier::onShown()
     setCursor(loadToolCursor(QStringLiteral("fangda")));
     // An open overlay set to the slot now shows the magnifying glass too,
     // until a tool is chosen again.
-    if (Draw_Frm)
-        Draw_Frm->toolSlotChanged();
+    if (m_overlay)
+        m_overlay->toolSlotChanged();
     // The first picture must already be the area under the mouse.
     followMouse();
     followTimer.start();
@@ -82,8 +81,8 @@ void Magnifier::mousePressEvent(QMouseEvent *)
     screenImage = QImage();
     followTimer.stop();
     close();
-    if (ht_frm) {
-        ht_frm->magnifierButton->setSelected(false);
-        ht_frm->show();
+    if (m_toolbar) {
+        m_toolbar->magnifierButton->setSelected(false);
+        m_toolbar->show();
     }
 }

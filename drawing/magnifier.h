@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class DrawingOverlay;
+class DrawingToolbar;
 struct Services;
 
 // The magnifier: a small window that stays centred on the mouse and shows
@@ -24,6 +26,12 @@ public:
     void followMouse();
     int factor() const { return m_factor; }
 
+    void connectTo(DrawingOverlay *overlay, DrawingToolbar *toolbar)
+    {
+        m_overlay = overlay;
+        m_toolbar = toolbar;
+    }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +41,8 @@ private:
     void onShown();
 
     Services &m_services;
+    DrawingOverlay *m_overlay = nullptr;
+    DrawingToolbar *m_toolbar = nullptr;
     int m_factor = 2;
     QPoint m_mouse;
 };

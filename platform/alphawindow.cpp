@@ -62,10 +62,8 @@ void showAlphaPicture(AlphaWindow *AForm, const QImage &temimage)
 void AlphaWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        m_placedAt = pos();
-        m_settleUntil = QDateTime::currentMSecsSinceEpoch() + 500;
-    }
+    if (!event->spontaneous())
+        m_placement.placed(pos(), true);
 }
 
 void AlphaWindow::moveEvent(QMoveEvent *event)
@@ -73,6 +71,8 @@ void AlphaWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     // Some window managers now and then place a newly mapped frameless window
     // at the screen's corner; these windows belong exactly where they were put.
-    if (event->spontaneous() && QDateTime::currentMSecsSinceEpoch() < m_settleUntil && pos() != m_placedAt)
-        move(m_placedAt);
+    if (!event->spontaneous())
+        return;
+    if (const auto back = m_placement.correction(pos()))
+        move(*back);
 }

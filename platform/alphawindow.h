@@ -1,5 +1,7 @@
 #pragma once
 
+#include "placementkeeper.h"
+
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -30,8 +32,7 @@ private:
     QImage m_picture;
     // Where the window was put when it was shown, and until when a window
     // manager's own placement of a new window is undone.
-    QPoint m_placedAt;
-    qint64 m_settleUntil = 0;
+    PlacementKeeper m_placement;
     QHash<qint64, QRegion> m_regions;
 };
 

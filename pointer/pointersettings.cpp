@@ -1,8 +1,8 @@
 #include "pointersettings.h"
 
-#include "app/datafolder.h"
-#include "colorident.h"
-#include "inifile.h"
+#include "common/datafolder.h"
+#include "common/colorident.h"
+#include "common/inifile.h"
 
 namespace {
 
@@ -18,6 +18,31 @@ void setKey(IniFile &file, const PointerSettingKey &key, const QString &value)
 
 } // namespace
 
+namespace {
+
+struct PictureEntry
+{
+    PointerPicture picture;
+    const char *name;
+    const char *resource;
+};
+
+// The one table from a picture to its resource.
+constexpr PictureEntry kPictures[] = {
+    {PointerPicture::Bamboo, "bamboo", ":/pointer/JB_zz.png"},
+    {PointerPicture::Pencil, "pencil", ":/pointer/JB_qb.png"},
+    {PointerPicture::BigArrow, "bigArrow", ":/pointer/JB_jt.png"},
+    {PointerPicture::Ruler, "ruler", ":/pointer/JB_zc.png"},
+    {PointerPicture::Finger, "finger", ":/pointer/JB_sz.png"},
+};
+
+const PictureEntry &entry(PointerPicture picture)
+{
+    return kPictures[int(picture)];
+}
+
+} // namespace
+
 const QStringList &pointerCaptions()
 {
     static const QStringList captions{
@@ -26,25 +51,27 @@ const QStringList &pointerCaptions()
     return captions;
 }
 
-const QStringList &pointerPictureNames()
+QString pointerCaption(PointerPicture picture)
 {
-    static const QStringList names{
-        QStringLiteral("JB_zz"), QStringLiteral("JB_qb"), QStringLiteral("JB_jt"),
-        QStringLiteral("JB_zc"), QStringLiteral("JB_sz")};
-    return names;
+    return pointerCaptions().at(int(picture));
 }
 
-QString pictureForCaption(const QString &caption, const QString &fallback)
+std::optional<PointerPicture> pictureForCaption(const QString &caption)
 {
     const qsizetype index = pointerCaptions().indexOf(caption);
-    return index < 0 ? fallback : pointerPictureNames().at(index);
+    if (index < 0)
+        return std::nullopt;
+    return PointerPicture(index);
 }
 
-QImage pointerPicture(const QString &name)
+QString pointerPictureName(PointerPicture picture)
 {
-    if (!pointerPictureNames().contains(name))
-        return {};
-    return QImage(QStringLiteral(":/pointer/%1.png").arg(name));
+    return QString::fromLatin1(entry(picture).name);
+}
+
+QImage pointerPicture(PointerPicture picture)
+{
+    return QImage(QString::fromLatin1(entry(picture).resource));
 }
 
 PointerSettings::PointerSettings()
@@ -78,14 +105,14 @@ int PointerSettings::usablePenWidth() const
     return qBound(1, m_penWidth, 100);
 }
 
-QString PointerSettings::doodlePicture() const
+PointerPicture PointerSettings::doodlePicture() const
 {
-    return pictureForCaption(m_doodleCaption, QStringLiteral("JB_zz"));
+    return pictureForCaption(m_doodleCaption).value_or(PointerPicture::Bamboo);
 }
 
-QString PointerSettings::cursorPicture() const
+PointerPicture PointerSettings::cursorPicture() const
 {
-    return pictureForCaption(m_cursorCaption, QStringLiteral("JB_jt"));
+    return pictureForCaption(m_cursorCaption).value_or(PointerPicture::BigArrow);
 }
 
 bool PointerSettings::write(QString *error) const

@@ -5,16 +5,21 @@
 #include <QString>
 #include <QStringList>
 
-// The pointer pictures: their captions (as the settings file and the
-// settings dialog name them, in list order) and their names (as `jb` and the
-// pointer window name them).
-const QStringList &pointerCaptions();      // 竹子, 铅笔, 大箭头, 执尺, 手指
-const QStringList &pointerPictureNames();  // JB_zz, JB_qb, JB_jt, JB_zc, JB_sz
-// The picture name of a caption; `fallback` for a caption outside the list
-// (an empty caption included).
-QString pictureForCaption(const QString &caption, const QString &fallback = QString());
-// The picture itself (":/pointer/<name>.png"); null for an unknown name.
-QImage pointerPicture(const QString &name);
+#include <optional>
+
+#include "common/pointerstate.h"
+
+// The pointer pictures' captions, as the settings file and the settings
+// dialog name them, in the order of PointerPicture.
+const QStringList &pointerCaptions(); // 竹子, 铅笔, 大箭头, 执尺, 手指
+QString pointerCaption(PointerPicture picture);
+// The picture of a caption; nothing for a caption outside the list (an
+// empty caption included).
+std::optional<PointerPicture> pictureForCaption(const QString &caption);
+// A short English name, for tests and debugging: bamboo, pencil, bigArrow, ruler, finger.
+QString pointerPictureName(PointerPicture picture);
+// The picture itself.
+QImage pointerPicture(PointerPicture picture);
 
 // One key of the pointer settings file with its default.
 struct PointerSettingKey
@@ -69,8 +74,8 @@ public:
     void setCursorCaption(const QString &caption) { m_cursorCaption = caption; }
     // The pictures to show; outside the list the doodle default falls back
     // to the bamboo stick and the cursor default to the big arrow.
-    QString doodlePicture() const;
-    QString cursorPicture() const;
+    PointerPicture doodlePicture() const;
+    PointerPicture cursorPicture() const;
 
     // Writes all five keys in one atomic replacement of the file, keeping
     // its other lines; false with a message naming the file on failure, and

@@ -1,20 +1,19 @@
 #include "pointersettingsdialog.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/pause.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/windowset.h"
-#include "components/pictureshape.h"
+#include "pointersettings.h"
+
+#include "common/inifile.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/pause.h"
+#include "common/pointerstate.h"
+#include "common/services.h"
+#include "common/windowdragger.h"
 #include "components/formcontrols.h"
 #include "components/picturebutton.h"
-#include "drawing/drawingoverlay.h"
-#include "inifile.h"
-#include "pointerwindow.h"
+#include "components/pictureshape.h"
+#include "components/smallcontrols.h"
 #include "platform/platform.h"
-#include "pointersettings.h"
-#include "smallcontrols.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,8 +42,9 @@ QComboBox *pictureBox(QWidget *parent, const char *name, const QRect &geometry, 
 PointerSettingsDialog::PointerSettingsDialog(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
+    , m_dragger(services.platform)
 {
-    setObjectName(QStringLiteral("jbset_frm"));
+    setObjectName(QStringLiteral("pointerSettingsDialog"));
     setWindowTitle(QStringLiteral("教鞭设置"));
     setFixedSize(175, 200);
     QFont font;
@@ -60,24 +60,24 @@ void PointerSettingsDialog::buildControls()
     doodleTypeButton = place(new QRadioButton(QStringLiteral("涂鸦型"), this), "ty_rbtn", {24, 38, 113, 17});
     connect(doodleTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseDoodleType);
 
-    doodleGroup = place(new QGroupBox(this), "GroupBox1", {24, 56, 121, 77});
-    penColorLabel = label(doodleGroup, "Label1", "笔色", {4, 7});
-    penColorSwatch = place(new ColorSwatch(doodleGroup), "bs_panel", {38, 3, 64, 17});
+    doodleGroup = place(new QGroupBox(this), "doodleGroup", {24, 56, 121, 77});
+    penColorLabel = label(doodleGroup, "penColorLabel", "笔色", {4, 7});
+    penColorSwatch = place(new ColorSwatch(doodleGroup), "penColorSwatch", {38, 3, 64, 17});
     connect(penColorSwatch, &ColorSwatch::clicked, this, &PointerSettingsDialog::choosePenColor);
-    penWidthLabel = label(doodleGroup, "Label2", "笔粗", {4, 27});
+    penWidthLabel = label(doodleGroup, "penWidthLabel", "笔粗", {4, 27});
     penWidthEdit = place(new QLineEdit(QStringLiteral("8"), doodleGroup), "bc_Edit", {38, 24, 43, 22});
     penWidthEdit->setAlignment(Qt::AlignCenter);
-    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, doodleGroup), "UpDown1", {81, 24, 16, 22});
-    doodlePictureLabel = label(doodleGroup, "Label3", "默认", {4, 54});
+    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, doodleGroup), "penWidthArrows", {81, 24, 16, 22});
+    doodlePictureLabel = label(doodleGroup, "doodlePictureLabel", "默认", {4, 54});
     doodlePictureBox = pictureBox(doodleGroup, "ty_cmbox", {36, 51, 64, 22}, 0);
 
     cursorTypeButton = place(new QRadioButton(QStringLiteral("光标替换型"), this), "gb_rbtn", {24, 135, 113, 17});
     connect(cursorTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseCursorType);
-    cursorGroup = place(new QGroupBox(this), "GroupBox2", {24, 155, 121, 25});
-    cursorPictureLabel = label(cursorGroup, "Label4", "默认", {5, 8});
+    cursorGroup = place(new QGroupBox(this), "cursorGroup", {24, 155, 121, 25});
+    cursorPictureLabel = label(cursorGroup, "cursorPictureLabel", "默认", {5, 8});
     cursorPictureBox = pictureBox(cursorGroup, "th_cmbox", {37, 2, 64, 22}, 2);
 
-    closeButton = place(new PictureButton(this), "close_pbtn", {149, 16, 18, 20});
+    closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
     closeButton->setAutoSize(true);
     closeButton->setTransparent(true);
     closeButton->setPicNormal(QImage(QStringLiteral(":/jbset/close.png")));
@@ -86,7 +86,7 @@ void PointerSettingsDialog::buildControls()
     connect(closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
 
     shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("AnyShape1"));
+    shape->setObjectName(QStringLiteral("shape"));
 }
 
 void PointerSettingsDialog::showEvent(QShowEvent *event)
@@ -98,8 +98,7 @@ void PointerSettingsDialog::showEvent(QShowEvent *event)
 
 void PointerSettingsDialog::onShown()
 {
-    if (Main_Frm && Main_Frm->isVisible())
-        Main_Frm->hide();
+    emit launcherHideRequested();
 
     const PointerSettings settings = PointerSettings::read();
     penColorSwatch->setColor(settings.penColor());
@@ -114,7 +113,7 @@ void PointerSettingsDialog::onShown()
         m_background = QImage(QStringLiteral(":/jbset/background.png"));
     shape->setImage(m_background);
     shape->apply();
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 void PointerSettingsDialog::setTypeControls(bool doodle)
@@ -147,11 +146,8 @@ void PointerSettingsDialog::chooseCursorType()
 
 void PointerSettingsDialog::choosePenColor()
 {
-    const QColor chosen = chooseColor(this, m_lastChosen);
-    if (!chosen.isValid())
-        return;
-    m_lastChosen = chosen;
-    penColorSwatch->setColor(chosen);
+    if (const auto chosen = m_colorChooser.choose(this))
+        penColorSwatch->setColor(*chosen);
 }
 
 void PointerSettingsDialog::saveAndClose()
@@ -179,14 +175,15 @@ void PointerSettingsDialog::saveAndClose()
     }
 
     hide();
-    if (jbgb && doodleTypeButton->isChecked()) {
+    // A cursor pointer that is up becomes the doodle pointer at once.
+    PointerState *pointer = m_services.pointer;
+    if (pointer && pointer->cursorMode && doodleTypeButton->isChecked()) {
         pauseFor(10);
-        jbgb = false;
-        isjb = true;
-        Draw_Frm->show();
-        Draw_Frm->raise();
-    } else if (Main_Frm) {
-        Main_Frm->show();
+        pointer->cursorMode = false;
+        pointer->doodleMode = true;
+        emit doodleRequested();
+    } else {
+        emit finished();
     }
 }
 
@@ -198,23 +195,11 @@ void PointerSettingsDialog::paintEvent(QPaintEvent *)
 
 void PointerSettingsDialog::mousePressEvent(QMouseEvent *event)
 {
-    startDrag(event->position().toPoint());
+    m_dragger.press(event->position().toPoint());
 }
 
 void PointerSettingsDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    drag(event->position().toPoint());
-}
-
-void PointerSettingsDialog::startDrag(const QPoint &at)
-{
-    m_lastx = at.x();
-    m_lasty = at.y();
-}
-
-void PointerSettingsDialog::drag(const QPoint &at)
-{
-    if (!m_services.platform.leftButtonDown())
-        return;
-    move(snapToEdges(pos() + at - QPoint(m_lastx, m_lasty)));
+    if (const auto target = m_dragger.moveTo(this, event->position().toPoint(), event->buttons()))
+        move(*target);
 }

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include "common/windowdragger.h"
+#include "components/smallcontrols.h"
+
 class ColorSwatch;
 class QComboBox;
 class QGroupBox;
@@ -47,6 +50,13 @@ public:
     // be written it shows why, writes nothing and stays open.
     void saveAndClose();
 
+signals:
+    void launcherHideRequested();
+    // Closed with the doodle type chosen while the cursor pointer was up.
+    void doodleRequested();
+    // Closed; the launcher comes back.
+    void finished();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -56,14 +66,11 @@ protected:
 private:
     void buildControls();
     void onShown();
-    void startDrag(const QPoint &at);
-    void drag(const QPoint &at);
     void setTypeControls(bool doodle);
 
     Services &m_services;
     QImage m_background;
     // The colour dialog opens with what was last chosen in it.
-    QColor m_lastChosen = Qt::red;
-    int m_lastx = 0;
-    int m_lasty = 0;
+    ColorChooser m_colorChooser{Qt::red};
+    WindowDragger m_dragger;
 };

@@ -1,7 +1,6 @@
 #include "pointerwindow.h"
 
-#include "app/services.h"
-#include "app/shared.h"
+#include "common/services.h"
 #include "platform/platform.h"
 #include "pointersettings.h"
 
@@ -12,7 +11,7 @@ PointerWindow::PointerWindow(Services &services)
                                | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("JB_Frm"));
+    setObjectName(QStringLiteral("pointerWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
     followTimer.setInterval(10);
@@ -20,12 +19,12 @@ PointerWindow::PointerWindow(Services &services)
     connect(&followTimer, &QTimer::timeout, this, &PointerWindow::followMouse);
 }
 
-const QImage &PointerWindow::picture(const QString &name)
+const QImage &PointerWindow::picture(PointerPicture picture)
 {
     // Pictures are loaded at their first show, not at start.
-    auto found = m_pictures.find(name);
+    auto found = m_pictures.find(picture);
     if (found == m_pictures.end())
-        found = m_pictures.insert(name, pointerPicture(name));
+        found = m_pictures.insert(picture, pointerPicture(picture));
     return *found;
 }
 
@@ -38,9 +37,9 @@ void PointerWindow::showEvent(QShowEvent *event)
 
 void PointerWindow::onShown()
 {
-    // Every command sets `jb` first; a name that is none of the pictures
-    // still shows a pointer instead of an empty window.
-    m_shown = pointerPictureNames().contains(jb) ? jb : QStringLiteral("JB_zz");
+    // Every command chooses the picture before it shows the window.
+    if (m_services.pointer)
+        m_shown = m_services.pointer->picture;
     showAlphaPicture(this, picture(m_shown));
     m_lastMouse = m_services.platform.cursorPos();
     move(m_lastMouse);

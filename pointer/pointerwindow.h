@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/pointerstate.h"
 #include "platform/alphawindow.h"
 
 #include <QHash>
@@ -17,8 +18,7 @@ class PointerWindow : public AlphaWindow
 public:
     explicit PointerWindow(Services &services);
 
-    // The picture shown, by name (one of pointerPictureNames()).
-    QString shownPicture() const { return m_shown; }
+    PointerPicture shownPicture() const { return m_shown; }
 
     // One step of following the mouse; true when the window moved.
     bool followMouse();
@@ -31,10 +31,10 @@ protected:
 
 private:
     void onShown();
-    const QImage &picture(const QString &name);
+    const QImage &picture(PointerPicture picture);
 
     Services &m_services;
-    QHash<QString, QImage> m_pictures;
-    QString m_shown;
+    QHash<PointerPicture, QImage> m_pictures;
+    PointerPicture m_shown = PointerPicture::Bamboo;
     QPoint m_lastMouse;
 };

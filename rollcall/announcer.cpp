@@ -2,9 +2,9 @@
 
 #include "announcewindow.h"
 
-#include "app/myfunction.h"
-#include "app/pause.h"
-#include "app/speech.h"
+#include "common/placement.h"
+#include "common/pause.h"
+#include "common/speech.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -116,21 +116,13 @@ void clearDesk(const QRect &rect)
     clearDesktopArea(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
 }
 
-void bringToFront(QWidget *launcher)
-{
-    if (!launcher)
-        return;
-    launcher->show();
-    launcher->raise();
-}
-
 } // namespace
 
-void announce(Announcement kind, const QString &text, Voice &voice, QWidget *launcher)
+void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront)
 {
     const AnnouncementPlan plan = announcementPlan(kind, screenSize());
-    if (plan.launcherFirst)
-        bringToFront(launcher);
+    if (plan.launcherFirst && launcherToFront)
+        launcherToFront();
     clearDesk(plan.preClear);
     // Lets the server take the cleared text away before the new one comes up.
     pauseFor(10);
@@ -141,6 +133,6 @@ void announce(Announcement kind, const QString &text, Voice &voice, QWidget *lau
         pauseFor(plan.displayMs);
     if (!plan.postClear.isNull())
         clearDesk(plan.postClear);
-    if (!plan.launcherFirst)
-        bringToFront(launcher);
+    if (!plan.launcherFirst && launcherToFront)
+        launcherToFront();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
@@ -70,4 +72,4 @@ void clearDesktopArea(int x, int y, int x1, int y1);
 // The one sequence every announcement follows: pre-clear, a short pause,
 // the text, the voice, the display time, the post-clear, and the launcher
 // visible in front.
-void announce(Announcement kind, const QString &text, Voice &voice, QWidget *launcher);
+void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront);

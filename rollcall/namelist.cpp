@@ -2,17 +2,6 @@
 
 #include "store/classdb.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-namespace {
-
-QString errorText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
-} // namespace
 
 NameList::NameList(ClassDb &db, QObject *parent)
     : QAbstractTableModel(parent)
@@ -25,18 +14,15 @@ void NameList::open()
     beginResetModel();
     m_rows.clear();
     m_current = 0;
-    m_state = State::Closed;
-    m_modified = false;
+    m_edit.close();
     m_buffer.clear();
-    QSqlQuery query(m_db.database());
-    query.setForwardOnly(true);
-    if (!m_db.isOpen() || !query.exec(QStringLiteral("select 姓名, id from name"))) {
+    try {
+        m_rows = readNameRecords(m_db);
+    } catch (const DbError &) {
         endResetModel();
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(m_db.isOpen() ? errorText(query.lastError()) : QStringLiteral("班级数据库没有打开。")));
+        throw;
     }
-    while (query.next())
-        m_rows.append({query.value(1).toLongLong(), query.value(0).toString()});
-    m_state = State::Browse;
+    m_edit.browse();
     endResetModel();
     emit currentChanged(m_current);
 }
@@ -46,8 +32,7 @@ void NameList::close()
     beginResetModel();
     m_rows.clear();
     m_current = 0;
-    m_state = State::Closed;
-    m_modified = false;
+    m_edit.close();
     endResetModel();
 }
 
@@ -55,54 +40,47 @@ QString NameList::name(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    return row == m_current && m_state != State::Browse ? m_buffer : m_rows.at(row).name;
+    return row == m_current && m_edit.isEditing() ? m_buffer : m_rows.at(row).name;
 }
 
 void NameList::edit()
 {
-    if (m_state != State::Browse)
+    if (m_edit.state() != State::Browse)
         return;
     if (m_rows.isEmpty()) {
         append();
         return;
     }
-    m_state = State::Edit;
+    m_edit.startEdit();
     m_buffer = m_rows.at(m_current).name;
-    m_modified = false;
     emit headerDataChanged(Qt::Vertical, m_current, m_current);
 }
 
 void NameList::append()
 {
-    if (m_state == State::Closed)
+    if (!m_edit.isOpen())
         return;
     checkBrowseMode();
     const int row = count();
     beginInsertRows({}, row, row);
-    m_rows.append(Row{});
+    m_rows.append(NameRecord{});
     endInsertRows();
-    m_state = State::Insert;
+    m_edit.startInsert();
     m_buffer.clear();
-    m_modified = false;
     setCurrent(row);
 }
 
 void NameList::deleteCurrent()
 {
-    if (m_state == State::Closed || m_rows.isEmpty())
+    if (!m_edit.isOpen() || m_rows.isEmpty())
         return;
     const int row = m_current;
-    if (m_state == State::Insert) {
+    if (m_edit.state() == State::Insert) {
         cancel();
         return;
     }
-    QSqlQuery query(m_db.database());
-    query.prepare(QStringLiteral("delete from name where id = ?"));
-    query.addBindValue(m_rows.at(row).id);
-    if (!query.exec())
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
-    m_state = State::Browse;
-    m_modified = false;
+    deleteName(m_db, m_rows.at(row).id);
+    m_edit.browse();
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
@@ -111,44 +89,32 @@ void NameList::deleteCurrent()
 
 void NameList::post()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!m_edit.isEditing())
         return;
-    QSqlQuery query(m_db.database());
-    Row &row = m_rows[m_current];
-    if (m_state == State::Insert) {
-        query.prepare(QStringLiteral("insert into name (姓名) values (?)"));
-        query.addBindValue(m_buffer.isNull() ? QString(QLatin1String("")) : m_buffer);
-    } else {
-        query.prepare(QStringLiteral("update name set 姓名 = ? where id = ?"));
-        query.addBindValue(m_buffer.isNull() ? QString(QLatin1String("")) : m_buffer);
-        query.addBindValue(row.id);
-    }
-    if (!query.exec())
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
-    if (m_state == State::Insert)
-        row.id = query.lastInsertId().toLongLong();
+    NameRecord &row = m_rows[m_current];
+    if (m_edit.state() == State::Insert)
+        row.id = insertName(m_db, m_buffer);
+    else
+        updateName(m_db, row.id, m_buffer);
     row.name = m_buffer;
-    m_state = State::Browse;
-    m_modified = false;
+    m_edit.browse();
     emit dataChanged(index(m_current, 0), index(m_current, 0));
     emit headerDataChanged(Qt::Vertical, m_current, m_current);
 }
 
 void NameList::cancel()
 {
-    if (m_state == State::Insert) {
+    if (m_edit.state() == State::Insert) {
         const int row = m_current;
-        m_state = State::Browse;
-        m_modified = false;
+        m_edit.browse();
         beginRemoveRows({}, row, row);
         m_rows.removeAt(row);
         endRemoveRows();
         setCurrent(qMax(0, qMin(row, count() - 1)));
         return;
     }
-    if (m_state == State::Edit) {
-        m_state = State::Browse;
-        m_modified = false;
+    if (m_edit.state() == State::Edit) {
+        m_edit.browse();
         emit dataChanged(index(m_current, 0), index(m_current, 0));
         emit headerDataChanged(Qt::Vertical, m_current, m_current);
     }
@@ -156,19 +122,19 @@ void NameList::cancel()
 
 void NameList::checkBrowseMode()
 {
-    if (m_state == State::Insert && !m_modified)
-        cancel();
-    else if (m_state == State::Edit && !m_modified)
-        cancel();
-    else
-        post();
+    switch (m_edit.leaving()) {
+    case RowEditState::Leaving::Post: post(); break;
+    case RowEditState::Leaving::Cancel: cancel(); break;
+    case RowEditState::Leaving::Nothing: break;
+    }
 }
 
 void NameList::moveTo(int row)
 {
-    if (m_state == State::Closed || row == m_current || row < 0 || row >= count())
+    if (!m_edit.isOpen() || row == m_current || row < 0 || row >= count())
         return;
-    const bool droppingLast = m_state == State::Insert && !m_modified && m_current == count() - 1;
+    const bool droppingLast = m_edit.leaving() == RowEditState::Leaving::Cancel && m_edit.state() == State::Insert
+        && m_current == count() - 1;
     checkBrowseMode();
     // Dropping the new last row leaves every other row where it was.
     if (droppingLast && row >= count())
@@ -178,12 +144,12 @@ void NameList::moveTo(int row)
 
 void NameList::setEditText(const QString &text)
 {
-    if (m_state == State::Browse)
+    if (m_edit.state() == State::Browse)
         edit();
-    if (m_state == State::Closed || (m_buffer == text && m_modified))
+    if (!m_edit.isOpen() || (m_buffer == text && m_edit.isModified()))
         return;
     m_buffer = text;
-    m_modified = true;
+    m_edit.markModified();
     emit dataChanged(index(m_current, 0), index(m_current, 0));
 }
 
@@ -200,29 +166,7 @@ void NameList::setCurrent(int row)
 
 void NameList::replaceAll(const QStringList &names)
 {
-    QSqlDatabase db = m_db.database();
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("班级数据库没有打开。"));
-    if (!db.transaction())
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(db.lastError())));
-    QSqlQuery query(db);
-    auto fail = [&](const QSqlError &error) {
-        const QString reason = errorText(error);
-        query.finish();
-        db.rollback();
-        throw DbError(QStringLiteral("数据库操作失败，名单没有改变：%1").arg(reason));
-    };
-    if (!query.exec(QStringLiteral("delete from name")))
-        fail(query.lastError());
-    query.prepare(QStringLiteral("insert into name (姓名) values (?)"));
-    for (const QString &name : names) {
-        query.addBindValue(name);
-        if (!query.exec())
-            fail(query.lastError());
-    }
-    query.finish();
-    if (!db.commit())
-        fail(db.lastError());
+    replaceNames(m_db, names);
 }
 
 int NameList::rowCount(const QModelIndex &parent) const
@@ -257,7 +201,7 @@ QVariant NameList::headerData(int section, Qt::Orientation orientation, int role
     // The row indicator: the current row, and whether it is being edited or added.
     if (section != m_current)
         return QString();
-    switch (m_state) {
+    switch (m_edit.state()) {
     case State::Edit:
         return QStringLiteral("I");
     case State::Insert:

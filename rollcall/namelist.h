@@ -1,5 +1,8 @@
 #pragma once
 
+#include "components/roweditstate.h"
+#include "store/names.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -15,7 +18,7 @@ class NameList : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum class State { Closed, Browse, Edit, Insert };
+    using State = RowEditState::State;
 
     explicit NameList(ClassDb &db, QObject *parent = nullptr);
 
@@ -24,11 +27,11 @@ public:
     void open();
     void close();
 
-    State state() const { return m_state; }
+    State state() const { return m_edit.state(); }
     int current() const { return m_current; }
     int count() const { return int(m_rows.size()); }
     QString name(int row) const;
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return m_edit.isModified(); }
 
     // Starts editing the current row; on an empty list it adds a row.
     void edit();
@@ -62,17 +65,11 @@ signals:
     void currentChanged(int row);
 
 private:
-    struct Row
-    {
-        qint64 id = -1; // -1: not yet in the table
-        QString name;
-    };
     void setCurrent(int row);
 
     ClassDb &m_db;
-    QList<Row> m_rows;
+    QList<NameRecord> m_rows;
     int m_current = 0;
-    State m_state = State::Closed;
+    RowEditState m_edit;
     QString m_buffer;
-    bool m_modified = false;
 };

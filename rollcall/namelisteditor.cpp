@@ -1,12 +1,10 @@
 #include "namelisteditor.h"
 
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/windowset.h"
+#include "common/messages.h"
+#include "common/placement.h"
+#include "common/services.h"
 #include "namelist.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 #include "workbook.h"
 
 #include <QCloseEvent>
@@ -105,7 +103,7 @@ NameListEditor::NameListEditor(Services &services)
     , chooseWorkbook(defaultChooser)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("name_Frm"));
+    setObjectName(QStringLiteral("nameListEditor"));
     setWindowTitle(QStringLiteral("名单编辑"));
     resize(275, 293);
     QFont font(QStringLiteral("Tahoma"));
@@ -114,7 +112,7 @@ NameListEditor::NameListEditor(Services &services)
 
     nameList = new NameList(services.db, this);
     pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->setObjectName(QStringLiteral("pages"));
     // The pages fill the window, also when the user makes it larger.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,11 +126,11 @@ NameListEditor::NameListEditor(Services &services)
 void NameListEditor::buildListPage()
 {
     listPage = new QWidget;
-    listPage->setObjectName(QStringLiteral("TabSheet1"));
+    listPage->setObjectName(QStringLiteral("listPage"));
     pages->addWidget(listPage);
 
     grid = new QTableView(listPage);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(12, 5, 159, 254);
     grid->setModel(nameList);
     grid->setItemDelegate(new NameCellDelegate(grid));
@@ -149,15 +147,15 @@ void NameListEditor::buildListPage()
             [this](const QModelIndex &current) { gridRowChanged(current.row()); });
 
     const QString pencil = QStringLiteral(":/buttons/note_add.png");
-    addButton = button(listPage, "AddBtn", QStringLiteral("增加"), {184, 41, 72, 33}, pencil,
+    addButton = button(listPage, "addButton", QStringLiteral("增加"), {184, 41, 72, 33}, pencil,
                     QStringLiteral("导入名单或名单于分组"));
-    importButton = button(listPage, "ImportBtn", QStringLiteral("导入"), {183, 82, 75, 33},
+    importButton = button(listPage, "importButton", QStringLiteral("导入"), {183, 82, 75, 33},
                        QStringLiteral(":/buttons/sheet.png"), QStringLiteral("清除现有数据并导入分组名单"));
-    deleteButton = button(listPage, "BitBtn1", QStringLiteral("删除"), {186, 122, 72, 33}, pencil,
+    deleteButton = button(listPage, "deleteButton", QStringLiteral("删除"), {186, 122, 72, 33}, pencil,
                      QStringLiteral("删除当前记录"));
-    deleteAllButton = button(listPage, "BitBtn2", QStringLiteral("全部删除"), {182, 167, 75, 33}, QString(),
+    deleteAllButton = button(listPage, "deleteAllButton", QStringLiteral("全部删除"), {182, 167, 75, 33}, QString(),
                      QStringLiteral("删除所有分组名单"));
-    saveButton = button(listPage, "SaveBtn", QStringLiteral("保存"), {182, 213, 75, 33},
+    saveButton = button(listPage, "saveButton", QStringLiteral("保存"), {182, 213, 75, 33},
                      QStringLiteral(":/buttons/disk.png"), QString());
     connect(addButton, &QPushButton::clicked, this, &NameListEditor::addName);
     connect(importButton, &QPushButton::clicked, this, &NameListEditor::chooseWorkbookToImport);
@@ -169,11 +167,11 @@ void NameListEditor::buildListPage()
 void NameListEditor::buildSheetPage()
 {
     sheetPage = new QWidget;
-    sheetPage->setObjectName(QStringLiteral("TabSheet2"));
+    sheetPage->setObjectName(QStringLiteral("sheetPage"));
     pages->addWidget(sheetPage);
 
     workbookLabel = new QLabel(sheetPage);
-    workbookLabel->setObjectName(QStringLiteral("Label2"));
+    workbookLabel->setObjectName(QStringLiteral("workbookLabel"));
     workbookLabel->setTextFormat(Qt::PlainText);
     workbookLabel->setGeometry(3, 10, 270, 14);
     QFont pathFont;
@@ -181,20 +179,20 @@ void NameListEditor::buildSheetPage()
     pathFont.setPointSize(9);
     workbookLabel->setFont(pathFont);
     sheetPrompt = new QLabel(QStringLiteral("请选择您要导入的表"), sheetPage);
-    sheetPrompt->setObjectName(QStringLiteral("Label19"));
+    sheetPrompt->setObjectName(QStringLiteral("sheetPrompt"));
     sheetPrompt->move(3, 28);
     sheetPrompt->adjustSize();
 
     sheetList = new QListWidget(sheetPage);
-    sheetList->setObjectName(QStringLiteral("Checklistbox_sheet"));
+    sheetList->setObjectName(QStringLiteral("sheetList"));
     sheetList->setGeometry(16, 62, 185, 153);
     connect(sheetList, &QListWidget::itemChanged, this, &NameListEditor::sheetChecked);
 
     importSheetButton = new QPushButton(QStringLiteral("开始导入"), sheetPage);
-    importSheetButton->setObjectName(QStringLiteral("inputBtn"));
+    importSheetButton->setObjectName(QStringLiteral("importSheetButton"));
     importSheetButton->setGeometry(19, 235, 86, 36);
     cancelButton = new QPushButton(QStringLiteral("取消"), sheetPage);
-    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(126, 235, 86, 36);
     connect(importSheetButton, &QPushButton::clicked, this, &NameListEditor::importCheckedSheet);
     connect(cancelButton, &QPushButton::clicked, this, &NameListEditor::cancelImport);
@@ -218,14 +216,13 @@ void NameListEditor::onShown()
     move((screen.width() - frameGeometry().width()) / 2, (screen.height() - frameGeometry().height()) / 2);
     openList();
     showPage(listPage);
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 void NameListEditor::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    if (Main_Frm)
-        Main_Frm->show();
+    emit finished();
 }
 
 void NameListEditor::openList()
@@ -506,4 +503,11 @@ void NameListEditor::importSheet(const QString &sheet)
         showError(this, error.message());
     }
     openList();
+}
+
+void NameListEditor::open()
+{
+    show();
+    raise();
+    activateWindow();
 }

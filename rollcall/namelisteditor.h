@@ -25,6 +25,9 @@ class NameListEditor : public QWidget
 public:
     explicit NameListEditor(Services &services);
 
+    // Shows the editor in front, ready for typing.
+    void open();
+
     QStackedWidget *pages = nullptr;
     QWidget *listPage = nullptr;
     QWidget *sheetPage = nullptr;
@@ -64,6 +67,10 @@ public:
     void importSheet(const QString &sheet);
     // The first import step for a chosen file.
     void importWorkbook(const QString &path);
+
+signals:
+    // Closed; the launcher comes back.
+    void finished();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,16 +1,15 @@
 #include "phrasemodel.h"
 
-#include "app/launchermenu.h"
+#include "store/phrases.h"
 
 #include <QColor>
 #include <QFont>
 #include <QSqlError>
-#include <QSqlQuery>
 
 PhraseModel::PhraseModel(const QSqlDatabase &db, QObject *parent)
     : QSqlTableModel(parent, db)
 {
-    setTable(QStringLiteral("guli"));
+    setTable(kPhraseTable);
     setEditStrategy(QSqlTableModel::OnManualSubmit);
 }
 
@@ -51,13 +50,9 @@ QVariant PhraseModel::headerData(int section, Qt::Orientation orientation, int r
 bool PhraseModel::appendPlaceholder()
 {
     // Written straight to the table: the audition cell is read-only in the model.
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("insert into guli (鼓励词, 音乐, 试听) values (?, ?, ?)"));
-    query.addBindValue(kPhrasePlaceholder);
-    query.addBindValue(QStringLiteral("无"));
-    query.addBindValue(QStringLiteral("试听"));
-    if (!query.exec()) {
-        setLastError(query.lastError());
+    QSqlError error;
+    if (!insertPlaceholderPhrase(database(), &error)) {
+        setLastError(error);
         return false;
     }
     return select();

@@ -3,16 +3,14 @@
 #include "phrasemodel.h"
 #include "picklistdelegate.h"
 
-#include "app/datafolder.h"
-#include "app/launchermenu.h"
-#include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
-#include "app/windowset.h"
+#include "common/datafolder.h"
+#include "store/phrases.h"
+#include "common/messages.h"
+#include "common/blanks.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "platform/platform.h"
-#include "pointer/pointerwindow.h"
 #include "store/classdb.h"
 
 #include <QCloseEvent>
@@ -22,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 
@@ -43,7 +40,7 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    setObjectName(QStringLiteral("glset_Frm"));
+    setObjectName(QStringLiteral("phraseSettings"));
     setWindowTitle(QStringLiteral("鼓励语音设置 "));
     setFont(songti(10.5));
     resize(395, 245);
@@ -55,7 +52,7 @@ void PhraseSettingsWindow::buildGrid()
 {
     phrases = new PhraseModel(m_services.db.database(), this);
     grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(0, 0, 390, 177);
     grid->setFont(songti(14));
     grid->horizontalHeader()->setFont(songti(14));
@@ -88,9 +85,9 @@ void PhraseSettingsWindow::buildButtons()
 {
     struct Button { QPushButton **slot; const char *name; const char *text; QRect geometry; const char *icon; QSize iconSize; void (PhraseSettingsWindow::*click)(); };
     const Button buttons[] = {
-        {&addButton, "BitBtn1", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
-        {&deleteButton, "BitBtn3", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
-        {&saveButton, "BitBtn2", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
+        {&addButton, "addButton", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
+        {&deleteButton, "deleteButton", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
+        {&saveButton, "saveButton", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
     };
     for (const Button &spec : buttons) {
         auto *button = new QPushButton(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text), this);
@@ -126,7 +123,7 @@ void PhraseSettingsWindow::onShown()
     }
     removePlaceholders();
     grid->setFocus();
-    m_services.platform.keepAbove(JB_Frm, this);
+    keepPointerAbove(m_services, this);
 }
 
 void PhraseSettingsWindow::removePlaceholders()
@@ -140,12 +137,7 @@ void PhraseSettingsWindow::removePlaceholders()
     if (placeholders.isEmpty())
         return;
     // A row that cannot be deleted stays; the others still go.
-    QSqlQuery query(m_services.db.database());
-    for (const QVariant &id : placeholders) {
-        query.prepare(QStringLiteral("delete from guli where id = ?"));
-        query.addBindValue(id);
-        query.exec();
-    }
+    deletePhrases(m_services.db, placeholders);
     phrases->select();
 }
 
@@ -160,8 +152,7 @@ void PhraseSettingsWindow::onClosed()
             phrases->revertAll();
         m_posting = false;
     }
-    if (Main_Frm)
-        Main_Frm->show();
+    emit finished();
 }
 
 void PhraseSettingsWindow::commitOpenEditor()

@@ -29,6 +29,10 @@ public:
     void deletePhrase();
     void cellClicked(const QModelIndex &index);
 
+signals:
+    // Closed; the launcher comes back.
+    void finished();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

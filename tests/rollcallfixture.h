@@ -4,12 +4,13 @@
 // of its own, speaking and playing into recorders.
 
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/platform.h"
 #include "rollcall/announcewindow.h"
@@ -31,6 +32,7 @@ public:
         QDir(dir.path()).mkpath(QStringLiteral("data/voice"));
         ClassDb::createNew(DataFolder::database());
         windows = std::make_unique<WindowSet>(services);
+        testWindows = windows.get();
     }
     ~RollCallFixture()
     {

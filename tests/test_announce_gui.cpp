@@ -1,8 +1,9 @@
 #include "rollcallfixture.h"
 #include "x11support.h"
+#include "windowaccess.h"
 
-#include "app/menucaption.h"
-#include "app/myfunction.h"
+#include "common/menucaption.h"
+#include "common/placement.h"
 #include "rollcall/announcer.h"
 #include "rollcall/phrasesettingswindow.h"
 
@@ -98,7 +99,7 @@ private slots:
         }
 
         RollCallFixture program;
-        Main_Frm->show();
+        launcher()->show();
         Slide slide;
         slide.show();
         slide.activateWindow();
@@ -120,9 +121,9 @@ private slots:
                     window = widget->geometry();
             x11::xdotool({"mousemove", QString::number(onTheText.x()), QString::number(onTheText.y()), "click", "1"});
         });
-        auto *item = new QAction(Main_Frm);
+        auto *item = new QAction(launcher());
         setCaption(item, QStringLiteral("王小明"));
-        Main_Frm->callChosenName(item);
+        launcher()->callChosenName(item);
         // The program below repaints what the text covered when its own
         // event loop gets to it, as any program would.
         QTest::qWait(200);
@@ -167,14 +168,17 @@ private slots:
         RollCallFixture program;
         const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
         const AnnouncementPlan name = announcementPlan(Announcement::RandomName, screenSize());
-        announce(Announcement::CountDigit, QStringLiteral("3"), program.voice, Main_Frm);
+        announce(Announcement::CountDigit, QStringLiteral("3"), program.voice, [] {
+            launcher()->show();
+            launcher()->raise();
+        });
         QTest::qWait(300);
         const Colours shown = count(x11::screenshot(), QRect(digit.at, QSize(400, 400)));
         // 250 points: a digit about 220 pixels high, its top a little below the cell's top.
         QVERIFY2(shown.red > 5000 && shown.blue > 300, qPrintable(QStringLiteral("%1 %2").arg(shown.red).arg(shown.blue)));
         QVERIFY(shown.redBounds.left() >= digit.at.x() && shown.redBounds.left() < digit.at.x() + 60);
         QVERIFY(shown.redBounds.height() > 180 && shown.redBounds.height() < 300);
-        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(launcher()->isVisible());
         QVERIFY(program.voice.spoken.isEmpty());
 
         clearDesktopArea(name.preClear.left(), name.preClear.top(), name.preClear.right() + 1, name.preClear.bottom() + 1);
@@ -188,16 +192,16 @@ private slots:
             QSKIP("needs an X server");
         RollCallFixture program;
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"A&B <i>棒</i>", "无", "试听"}}));
-        glset_Frm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(glset_Frm));
+        phraseSettings()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(phraseSettings()));
         QTest::qWait(300);
-        QCOMPARE(glset_Frm->windowTitle(), QStringLiteral("鼓励语音设置 "));
+        QCOMPARE(phraseSettings()->windowTitle(), QStringLiteral("鼓励语音设置 "));
         const QImage shot = x11::screenshot();
         if (!qEnvironmentVariableIsEmpty("KETANG_SHOTS"))
             shot.save(qEnvironmentVariable("KETANG_SHOTS") + QStringLiteral("/glset.png"));
 
         // The audition cells read as red links; the hand shows over them only.
-        QTableView *grid = glset_Frm->grid;
+        QTableView *grid = phraseSettings()->grid;
         const QRect audition = grid->visualRect(grid->model()->index(0, 2));
         const QRect cell(grid->viewport()->mapToGlobal(audition.topLeft()), audition.size());
         int red = 0;
@@ -211,7 +215,7 @@ private slots:
         const QPoint overPhrase = grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(0, 0)).center());
         x11::xdotool({"mousemove", QString::number(overPhrase.x()), QString::number(overPhrase.y())});
         QTRY_COMPARE(grid->viewport()->cursor().shape(), Qt::ArrowCursor);
-        glset_Frm->close();
+        phraseSettings()->close();
     }
 };
 

@@ -1,11 +1,11 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
@@ -43,7 +43,7 @@ private:
     static int glideToTheEnd()
     {
         int steps = 0;
-        while (bqshow_Frm->glideOneStep() && steps < 10000)
+        while (emoticonWindow()->glideOneStep() && steps < 10000)
             ++steps;
         return steps;
     }
@@ -63,9 +63,9 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        bqshow_Frm->glideTimer.stop();
-        tzd_frm->followTimer.stop();
-        Main_Frm->show();
+        emoticonWindow()->glideTimer.stop();
+        ::searchlight()->followTimer.stop();
+        launcher()->show();
         m_platform.cursor = QPoint(300, 200);
     }
 
@@ -216,24 +216,24 @@ private slots:
 
     void emoticonCommand()
     {
-        Main_Frm->showEmoticons();
-        QVERIFY(bq_frm->isVisible());
-        QVERIFY(!Main_Frm->isVisible());
-        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(bq_frm));
-        QCOMPARE(bq_frm->findChildren<EmoticonImage *>().size(), 12);
-        QCOMPARE(bq_frm->picture("gif_img4")->geometry(), QRect(251, 70, 84, 69));
-        QCOMPARE(bq_frm->picture("png_img5")->geometry(), QRect(1, 139, 83, 70));
+        launcher()->showEmoticons();
+        QVERIFY(emoticonChooser()->isVisible());
+        QVERIFY(!launcher()->isVisible());
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(emoticonChooser()));
+        QCOMPARE(emoticonChooser()->findChildren<EmoticonImage *>().size(), 12);
+        QCOMPARE(emoticonChooser()->picture("gif_img4")->geometry(), QRect(251, 70, 84, 69));
+        QCOMPARE(emoticonChooser()->picture("png_img5")->geometry(), QRect(1, 139, 83, 70));
 
         // The close button brings the launcher back.
-        bq_frm->close();
-        QVERIFY(!bq_frm->isVisible());
-        QVERIFY(Main_Frm->isVisible());
+        emoticonChooser()->close();
+        QVERIFY(!emoticonChooser()->isVisible());
+        QVERIFY(launcher()->isVisible());
     }
 
     void chooserHover()
     {
-        Main_Frm->showEmoticons();
-        EmoticonImage *still = bq_frm->picture("png_img1");
+        launcher()->showEmoticons();
+        EmoticonImage *still = emoticonChooser()->picture("png_img1");
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QCoreApplication::sendEvent(still, &enter);
         QCOMPARE(still->pictureRect(), QRect(3, 3, 77, 63));
@@ -241,7 +241,7 @@ private slots:
         QCoreApplication::sendEvent(still, &leave);
         QCOMPARE(still->pictureRect(), QRect(0, 0, 83, 69));
 
-        EmoticonImage *animated = bq_frm->picture("gif_img2");
+        EmoticonImage *animated = emoticonChooser()->picture("gif_img2");
         QVERIFY(!animated->isAnimating());
         QCoreApplication::sendEvent(animated, &enter);
         QVERIFY(animated->isAnimating());
@@ -253,9 +253,9 @@ private slots:
         // the picture, and the chooser's copy stops.
         QCoreApplication::sendEvent(animated, &enter);
         animated->clicked();
-        QVERIFY(!bq_frm->isVisible());
+        QVERIFY(!emoticonChooser()->isVisible());
         QVERIFY(!animated->isAnimating());
-        QVERIFY(bqshow_Frm->gif().isRunning());
+        QVERIFY(emoticonWindow()->gif().isRunning());
     }
 
     // Chosen picture -> isgif, the display's size, and the glide in each
@@ -280,28 +280,28 @@ private slots:
         QFETCH(int, direction);
         QFETCH(bool, animated);
         QFETCH(QSize, size);
-        Main_Frm->showEmoticons();
-        bq_frm->picture(name)->clicked();
-        QCOMPARE(isgif, animated);
-        QVERIFY(bqshow_Frm->isVisible());
-        QVERIFY(!bq_frm->isVisible());
-        QVERIFY(!Main_Frm->isVisible());
-        QVERIFY(bqshow_Frm->glideTimer.isActive());
-        QCOMPARE(bqshow_Frm->size(), size);
-        QCOMPARE(bqshow_Frm->gif().isRunning(), animated);
-        QCOMPARE(m_platform.owners.value(bqshow_Frm), QPointer<QWidget>());
+        launcher()->showEmoticons();
+        emoticonChooser()->picture(name)->clicked();
+        QCOMPARE(emoticonChooser()->picture(name)->isAnimated(), animated);
+        QVERIFY(emoticonWindow()->isVisible());
+        QVERIFY(!emoticonChooser()->isVisible());
+        QVERIFY(!launcher()->isVisible());
+        QVERIFY(emoticonWindow()->glideTimer.isActive());
+        QCOMPARE(emoticonWindow()->size(), size);
+        QCOMPARE(emoticonWindow()->gif().isRunning(), animated);
+        QCOMPARE(m_platform.owners.value(emoticonWindow()), QPointer<QWidget>());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(bqshow_Frm->pos(), area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+        QCOMPARE(emoticonWindow()->pos(), area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 
-        bqshow_Frm->glideDirection = direction;
-        const QPoint start = bqshow_Frm->pos();
+        emoticonWindow()->glideDirection = direction;
+        const QPoint start = emoticonWindow()->pos();
         QVERIFY(glideToTheEnd() > 0);
-        const QPoint end = bqshow_Frm->pos();
-        QVERIFY(!bqshow_Frm->isVisible());
-        QVERIFY(!bqshow_Frm->glideTimer.isActive());
-        QVERIFY(!bqshow_Frm->gif().isRunning());
-        QVERIFY(Main_Frm->isVisible());
-        QVERIFY(!bq_frm->isVisible()); // the chooser does not come back by itself
+        const QPoint end = emoticonWindow()->pos();
+        QVERIFY(!emoticonWindow()->isVisible());
+        QVERIFY(!emoticonWindow()->glideTimer.isActive());
+        QVERIFY(!emoticonWindow()->gif().isRunning());
+        QVERIFY(launcher()->isVisible());
+        QVERIFY(!emoticonChooser()->isVisible()); // the chooser does not come back by itself
         switch (direction) {
         case GlideLeft: QVERIFY(2 * end.x() < -size.width()); QCOMPARE(end.y(), start.y()); break;
         case GlideRight: QVERIFY(end.x() > area.width()); QCOMPARE(end.y(), start.y()); break;
@@ -311,27 +311,27 @@ private slots:
 
     void choosingAgainStartsOver()
     {
-        Main_Frm->showEmoticons();
-        bq_frm->picture("png_img2")->clicked();
-        bqshow_Frm->glideDirection = GlideLeft;
+        launcher()->showEmoticons();
+        emoticonChooser()->picture("png_img2")->clicked();
+        emoticonWindow()->glideDirection = GlideLeft;
         for (int i = 0; i < 50; ++i)
-            bqshow_Frm->glideOneStep();
-        const QPoint centred = bqshow_Frm->pos() + QPoint(100, 0);
-        bq_frm->show();
-        bq_frm->picture("png_img6")->clicked();
-        QVERIFY(bqshow_Frm->isVisible());
-        QCOMPARE(bqshow_Frm->pos(), centred);
+            emoticonWindow()->glideOneStep();
+        const QPoint centred = emoticonWindow()->pos() + QPoint(100, 0);
+        emoticonChooser()->show();
+        emoticonChooser()->picture("png_img6")->clicked();
+        QVERIFY(emoticonWindow()->isVisible());
+        QCOMPARE(emoticonWindow()->pos(), centred);
     }
 
     void directionIsDrawnAtRandom()
     {
         QSet<int> seen;
         for (int i = 0; i < 60 && seen.size() < 3; ++i) {
-            bq_frm->show();
-            bq_frm->picture("png_img3")->clicked();
-            QVERIFY(bqshow_Frm->glideDirection >= 0 && bqshow_Frm->glideDirection <= 2);
-            seen << bqshow_Frm->glideDirection;
-            bqshow_Frm->hide();
+            emoticonChooser()->show();
+            emoticonChooser()->picture("png_img3")->clicked();
+            QVERIFY(emoticonWindow()->glideDirection >= 0 && emoticonWindow()->glideDirection <= 2);
+            seen << emoticonWindow()->glideDirection;
+            emoticonWindow()->hide();
         }
         QCOMPARE(seen.size(), 3);
     }
@@ -340,74 +340,74 @@ private slots:
 
     void searchlight()
     {
-        shaperound = true;
-        Main_Frm->startSearchlight();
-        QVERIFY(tzd_frm->isVisible());
-        QVERIFY(!Main_Frm->isVisible());
-        QVERIFY(tzd_frm->followTimer.isActive());
+        ::searchlight()->setHoleRound(true);
+        launcher()->startSearchlight();
+        QVERIFY(::searchlight()->isVisible());
+        QVERIFY(!launcher()->isVisible());
+        QVERIFY(::searchlight()->followTimer.isActive());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-        QCOMPARE(tzd_frm->geometry(), QGuiApplication::primaryScreen()->geometry());
-        QCOMPARE(tzd_frm->bandBounds().left(), 0);
-        QCOMPARE(tzd_frm->bandBounds().width(), tzd_frm->width());
+        QCOMPARE(::searchlight()->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(::searchlight()->bandBounds().left(), 0);
+        QCOMPARE(::searchlight()->bandBounds().width(), ::searchlight()->width());
 
         // The circle hangs from the pointer, and the window's shape has the
         // hole cut out.
         m_platform.cursor = QPoint(400, 150);
-        QVERIFY(tzd_frm->followMouse());
-        QCOMPARE(tzd_frm->circleBounds().topLeft(), QPoint(400, 150));
-        QVERIFY(!tzd_frm->followMouse()); // the mouse has not moved
-        QVERIFY(!tzd_frm->mask().contains(tzd_frm->circleBounds().center()));
-        QVERIFY(tzd_frm->mask().contains(QPoint(400, 150)));
+        QVERIFY(::searchlight()->followMouse());
+        QCOMPARE(::searchlight()->circleBounds().topLeft(), QPoint(400, 150));
+        QVERIFY(!::searchlight()->followMouse()); // the mouse has not moved
+        QVERIFY(!::searchlight()->mask().contains(::searchlight()->circleBounds().center()));
+        QVERIFY(::searchlight()->mask().contains(QPoint(400, 150)));
 
         // Keys other than Escape leave it on; a Ctrl right click on the
         // circle switches to the band.
-        QTest::keyClick(tzd_frm, Qt::Key_Return);
-        QVERIFY(tzd_frm->isVisible());
-        click(tzd_frm, Qt::RightButton, Qt::ControlModifier, QPoint(401, 151));
-        QVERIFY(tzd_frm->isVisible());
-        QVERIFY(!shaperound);
+        QTest::keyClick(::searchlight(), Qt::Key_Return);
+        QVERIFY(::searchlight()->isVisible());
+        click(::searchlight(), Qt::RightButton, Qt::ControlModifier, QPoint(401, 151));
+        QVERIFY(::searchlight()->isVisible());
+        QVERIFY(!::searchlight()->holeIsRound());
         m_platform.cursor = QPoint(400, 250);
-        tzd_frm->followMouse();
-        QCOMPARE(tzd_frm->bandBounds().top(), 250);
-        QVERIFY(!tzd_frm->mask().contains(QPoint(400, 300)));
+        ::searchlight()->followMouse();
+        QCOMPARE(::searchlight()->bandBounds().top(), 250);
+        QVERIFY(!::searchlight()->mask().contains(QPoint(400, 300)));
 
         // A plain left click on the band switches back, one on the black
         // area does nothing.
-        click(tzd_frm, Qt::LeftButton, Qt::NoModifier, QPoint(400, 251));
-        QVERIFY(shaperound);
-        click(tzd_frm, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QVERIFY(shaperound);
-        QVERIFY(tzd_frm->isVisible());
-        click(tzd_frm, Qt::LeftButton, Qt::NoModifier, QPoint(401, 251));
-        QVERIFY(!shaperound);
+        click(::searchlight(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 251));
+        QVERIFY(::searchlight()->holeIsRound());
+        click(::searchlight(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(::searchlight()->holeIsRound());
+        QVERIFY(::searchlight()->isVisible());
+        click(::searchlight(), Qt::LeftButton, Qt::NoModifier, QPoint(401, 251));
+        QVERIFY(!::searchlight()->holeIsRound());
 
         // The wheel resizes the band.
-        const int height = tzd_frm->bandBounds().height();
+        const int height = ::searchlight()->bandBounds().height();
         QWheelEvent down(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(tzd_frm, &down);
-        QCOMPARE(tzd_frm->bandBounds().height(), height - 10);
+        QCoreApplication::sendEvent(::searchlight(), &down);
+        QCOMPARE(::searchlight()->bandBounds().height(), height - 10);
 
         // Escape ends it: launcher back, pointer back.
-        QTest::keyClick(tzd_frm, Qt::Key_Escape);
-        QVERIFY(!tzd_frm->isVisible());
-        QVERIFY(!tzd_frm->followTimer.isActive());
+        QTest::keyClick(::searchlight(), Qt::Key_Escape);
+        QVERIFY(!::searchlight()->isVisible());
+        QVERIFY(!::searchlight()->followTimer.isActive());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(launcher()->isVisible());
 
         // The next showing is the band again, with its height kept and its
         // width reset to the screen's.
-        Main_Frm->startSearchlight();
-        QVERIFY(!shaperound);
-        QCOMPARE(tzd_frm->bandBounds().height(), height - 10);
-        QCOMPARE(tzd_frm->bandBounds().width(), tzd_frm->width());
+        launcher()->startSearchlight();
+        QVERIFY(!::searchlight()->holeIsRound());
+        QCOMPARE(::searchlight()->bandBounds().height(), height - 10);
+        QCOMPARE(::searchlight()->bandBounds().width(), ::searchlight()->width());
 
         // A plain right click on the black area ends it too.
-        click(tzd_frm, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-        QVERIFY(!tzd_frm->isVisible());
+        click(::searchlight(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(!::searchlight()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(launcher()->isVisible());
     }
 };
 

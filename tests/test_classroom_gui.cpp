@@ -1,11 +1,11 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
@@ -116,7 +116,7 @@ private slots:
         m_backdrop = std::make_unique<Backdrop>();
         m_backdrop->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_backdrop.get()));
-        Main_Frm->show();
+        launcher()->show();
         QTest::qWait(300);
     }
 
@@ -135,17 +135,17 @@ private slots:
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
-        shaperound = true;
+        ::searchlight()->setHoleRound(true);
         moveMouse(QPoint(800, 400));
-        Main_Frm->startSearchlight();
-        QVERIFY(QTest::qWaitForWindowExposed(tzd_frm));
-        QTRY_COMPARE(tzd_frm->circleBounds().topLeft(), QPoint(800, 400));
+        launcher()->startSearchlight();
+        QVERIFY(QTest::qWaitForWindowExposed(::searchlight()));
+        QTRY_COMPARE(::searchlight()->circleBounds().topLeft(), QPoint(800, 400));
         QTest::qWait(400);
         QImage screen = screenshot("searchlight-round");
 
         // Inside the circle the desktop (here the pattern and the button);
         // everywhere else black, the pointer's own corner included.
-        const QRegion hole = tzd_frm->hole();
+        const QRegion hole = ::searchlight()->hole();
         const QRegion patternPart = hole - QRegion(beneath.frameGeometry());
         QVERIFY2(share(screen, patternPart, 3, patternAt) > 0.99, "the hole does not show the desktop");
         const QRegion black = QRegion(0, 0, 1920, 1080) - hole.boundingRect().adjusted(-2, -2, 2, 2);
@@ -155,23 +155,23 @@ private slots:
         // A click inside the hole reaches the button beneath. The hole is
         // held still, as it is for the moment between a move and the next
         // tick.
-        tzd_frm->followTimer.stop();
+        ::searchlight()->followTimer.stop();
         moveMouse(QPoint(950, 550));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        QVERIFY(tzd_frm->isVisible());
-        tzd_frm->followTimer.start();
+        QVERIFY(::searchlight()->isVisible());
+        ::searchlight()->followTimer.start();
 
         // A click at the pointer lands on the shape and switches to the band,
         // whose top edge follows the mouse.
         moveMouse(QPoint(600, 300));
-        QTRY_COMPARE(tzd_frm->circleBounds().topLeft(), QPoint(600, 300));
+        QTRY_COMPARE(::searchlight()->circleBounds().topLeft(), QPoint(600, 300));
         xdotool({"click", "1"});
-        QTRY_VERIFY(!shaperound);
-        QTRY_COMPARE(tzd_frm->bandBounds().top(), 300);
+        QTRY_VERIFY(!::searchlight()->holeIsRound());
+        QTRY_COMPARE(::searchlight()->bandBounds().top(), 300);
         QTest::qWait(300);
         screen = screenshot("searchlight-band");
-        const QRect band = tzd_frm->hole().boundingRect();
+        const QRect band = ::searchlight()->hole().boundingRect();
         QCOMPARE(band, QRect(3, 303, 1914, 211));
         QVERIFY2(share(screen, QRegion(band) - QRegion(beneath.frameGeometry()), 7, patternAt) > 0.99,
                  "the band does not show the desktop");
@@ -181,28 +181,28 @@ private slots:
 
         // Escape from the keyboard ends it.
         xdotool({"key", "Escape"});
-        QTRY_VERIFY(!tzd_frm->isVisible());
-        QVERIFY(Main_Frm->isVisible());
+        QTRY_VERIFY(!::searchlight()->isVisible());
+        QVERIFY(launcher()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
-        shaperound = true;
+        ::searchlight()->setHoleRound(true);
 
     }
 
     void emoticonPng()
     {
         moveMouse(QPoint(900, 500));
-        Main_Frm->showEmoticons();
-        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
+        launcher()->showEmoticons();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
         // First showing: the chooser's corner at the mouse.
-        QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(900, 500));
+        QTRY_COMPARE(emoticonChooser()->frameGeometry().topLeft(), QPoint(900, 500));
         moveMouse(QPoint(950, 550));
         QTest::qWait(300);
         screenshot("chooser");
-        bq_frm->picture(QStringLiteral("png_img2"))->clicked();
-        bqshow_Frm->glideTimer.stop(); // hold it in the middle for the screenshot
-        QVERIFY(QTest::qWaitForWindowExposed(bqshow_Frm));
+        emoticonChooser()->picture(QStringLiteral("png_img2"))->clicked();
+        emoticonWindow()->glideTimer.stop(); // hold it in the middle for the screenshot
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         QTest::qWait(400);
-        QCOMPARE(bqshow_Frm->geometry(), QRect(704, 284, 512, 512));
+        QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
         const QImage screen = screenshot("emoticon-png");
 
         const QImage picture = QImage(QStringLiteral(":/emoticons/png_img2.png")).convertToFormat(QImage::Format_ARGB32);
@@ -224,41 +224,41 @@ private slots:
         QVERIFY(close(screen.pixel(706, 286), patternAt(706, 286)));
 
         // Let it glide: it leaves, and the launcher comes back.
-        bqshow_Frm->glideDirection = 2;
-        bqshow_Frm->glideTimer.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!bqshow_Frm->isVisible(), 5000);
-        QVERIFY(bqshow_Frm->y() < -256);
-        QVERIFY(Main_Frm->isVisible());
+        emoticonWindow()->glideDirection = 2;
+        emoticonWindow()->glideTimer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 5000);
+        QVERIFY(emoticonWindow()->y() < -256);
+        QVERIFY(launcher()->isVisible());
 
         // The next showing opens left of and above the mouse, by the frame.
         moveMouse(QPoint(1000, 600));
-        Main_Frm->showEmoticons();
-        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
-        QTRY_COMPARE(bq_frm->frameGeometry().topLeft(), QPoint(750, 520));
-        bq_frm->close();
-        QVERIFY(Main_Frm->isVisible());
+        launcher()->showEmoticons();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
+        QTRY_COMPARE(emoticonChooser()->frameGeometry().topLeft(), QPoint(750, 520));
+        emoticonChooser()->close();
+        QVERIFY(launcher()->isVisible());
     }
 
     void emoticonGif()
     {
         // A still picture first, which leaves the window at its size.
-        bq_frm->show();
-        bq_frm->picture(QStringLiteral("png_img2"))->clicked();
-        bqshow_Frm->glideTimer.stop();
-        bqshow_Frm->hide();
-        Main_Frm->showEmoticons();
-        QVERIFY(QTest::qWaitForWindowExposed(bq_frm));
-        bq_frm->picture(QStringLiteral("gif_img4"))->clicked();
-        bqshow_Frm->glideTimer.stop();
+        emoticonChooser()->show();
+        emoticonChooser()->picture(QStringLiteral("png_img2"))->clicked();
+        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->hide();
+        launcher()->showEmoticons();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
+        emoticonChooser()->picture(QStringLiteral("gif_img4"))->clicked();
+        emoticonWindow()->glideTimer.stop();
         QTest::qWait(400);
         // The window keeps the last still picture's size; the animation
         // plays at its top left corner.
-        const QRect window = bqshow_Frm->geometry();
+        const QRect window = emoticonWindow()->geometry();
         QCOMPARE(window, QRect(704, 284, 512, 512));
         // Two frames in a row, each as the screen shows it.
         for (int shot = 0; shot < 2; ++shot) {
             // Pause the animation for the screenshot, then let it go on.
-            GifPlayer &gif = bqshow_Frm->gif();
+            GifPlayer &gif = emoticonWindow()->gif();
             if (shot > 0) {
                 const int before = gif.currentFrameNumber();
                 gif.start();
@@ -282,7 +282,7 @@ private slots:
                      qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
             QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
         }
-        bqshow_Frm->close();
+        emoticonWindow()->close();
     }
 };
 

@@ -1,13 +1,14 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/menucaption.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/menucaption.h"
+#include "common/placement.h"
+#include "common/windowdragger.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "classroom/countdowntime.h"
 #include "classroom/countdownwindow.h"
@@ -79,7 +80,7 @@ private:
 
     static QAction *item(const QString &text)
     {
-        auto *action = new QAction(Main_Frm);
+        auto *action = new QAction(launcher());
         setCaption(action, text);
         return action;
     }
@@ -87,7 +88,7 @@ private:
     static void choose(const QString &text)
     {
         QAction *action = item(text);
-        Main_Frm->chooseCountdown(action);
+        launcher()->chooseCountdown(action);
         delete action;
     }
 
@@ -116,14 +117,14 @@ private:
     static QStringList countdownMenu()
     {
         QStringList captions;
-        for (QAction *action : Main_Frm->submenu(QStringLiteral("PM_djs"))->actions())
+        for (QAction *action : launcher()->submenu(QStringLiteral("countdownMenu"))->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : caption(action));
         return captions;
     }
 
     static QString cell(int row, int column)
     {
-        return djset_Frm->presets->index(row, column).data().toString();
+        return countdownPresets()->presets->index(row, column).data().toString();
     }
 
 private slots:
@@ -141,9 +142,9 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        dj_Frm->tickTimer.stop();
-        dj_Frm->dropTimer.stop();
-        Main_Frm->show();
+        countdown()->tickTimer.stop();
+        countdown()->dropTimer.stop();
+        launcher()->show();
         m_set->sound.played.clear();
         m_platform.beeps = 0;
         m_platform.leftDown = false;
@@ -219,52 +220,52 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, firstText);
         choose(QStringLiteral(" %1 ").arg(caption));
-        QCOMPARE(tCount, caption);
-        QVERIFY(dj_Frm->isVisible());
-        QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
-        QCOMPARE(dj_Frm->secondsLeft, count);
-        QVERIFY(dj_Frm->tickTimer.isActive());
-        QVERIFY(!dj_Frm->dropTimer.isActive());
-        QVERIFY(Main_Frm->isVisible()); // the launcher stays up
-        QCOMPARE(m_platform.owners.value(JB_Frm), dj_Frm);
+        QCOMPARE(countdown()->caption(), caption);
+        QVERIFY(countdown()->isVisible());
+        QCOMPARE(countdown()->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(countdown()->secondsLeft, count);
+        QVERIFY(countdown()->tickTimer.isActive());
+        QVERIFY(!countdown()->dropTimer.isActive());
+        QVERIFY(launcher()->isVisible()); // the launcher stays up
+        QCOMPARE(m_platform.owners.value(pointerWindow()), countdown());
 
-        dj_Frm->tick();
-        QCOMPARE(dj_Frm->timeLabel->text(), firstText);
+        countdown()->tick();
+        QCOMPARE(countdown()->timeLabel->text(), firstText);
         for (int tick = 2; tick < count; ++tick)
-            dj_Frm->tick();
-        QVERIFY(dj_Frm->tickTimer.isActive());
-        QVERIFY(!dj_Frm->dropTimer.isActive());
-        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("00:01"));
-        dj_Frm->tick();
-        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("00:00"));
-        QVERIFY(!dj_Frm->tickTimer.isActive());
-        QVERIFY(dj_Frm->dropTimer.isActive());
+            countdown()->tick();
+        QVERIFY(countdown()->tickTimer.isActive());
+        QVERIFY(!countdown()->dropTimer.isActive());
+        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("00:01"));
+        countdown()->tick();
+        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("00:00"));
+        QVERIFY(!countdown()->tickTimer.isActive());
+        QVERIFY(countdown()->dropTimer.isActive());
     }
 
     void newPresetRestartsARunningClock()
     {
         choose(QStringLiteral("1分30秒"));
-        dj_Frm->tick();
-        dj_Frm->leafPressed(Qt::LeftButton, QPoint(50, 50));
-        dj_Frm->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - dj_Frm->pos());
-        QCOMPARE(dj_Frm->pos(), QPoint(700, 400));
+        countdown()->tick();
+        countdown()->leafPressed(Qt::LeftButton, QPoint(50, 50));
+        countdown()->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - countdown()->pos());
+        QCOMPARE(countdown()->pos(), QPoint(700, 400));
         choose(QStringLiteral("2分0秒"));
-        QCOMPARE(dj_Frm->pos(), QPoint(screenSize().width() - 300, 50));
-        QCOMPARE(dj_Frm->secondsLeft, 120);
-        QVERIFY(dj_Frm->tickTimer.remainingTime() > 900);
-        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("01:29")); // until the next tick
-        dj_Frm->tick();
-        QCOMPARE(dj_Frm->timeLabel->text(), QStringLiteral("01:59"));
+        QCOMPARE(countdown()->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(countdown()->secondsLeft, 120);
+        QVERIFY(countdown()->tickTimer.remainingTime() > 900);
+        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("01:29")); // until the next tick
+        countdown()->tick();
+        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("01:59"));
 
         // Also while the leaf falls.
-        dj_Frm->secondsLeft = 1;
-        dj_Frm->tick();
+        countdown()->secondsLeft = 1;
+        countdown()->tick();
         for (int i = 0; i < 20; ++i)
-            dj_Frm->dropStep();
+            countdown()->dropStep();
         choose(QStringLiteral("0分10秒"));
-        QVERIFY(!dj_Frm->dropTimer.isActive());
-        QVERIFY(dj_Frm->tickTimer.isActive());
-        QCOMPARE(dj_Frm->pos().y(), 50);
+        QVERIFY(!countdown()->dropTimer.isActive());
+        QVERIFY(countdown()->tickTimer.isActive());
+        QCOMPARE(countdown()->pos().y(), 50);
     }
 
     void captionNotATimeStartsNothing()
@@ -273,17 +274,17 @@ private slots:
         choose(QStringLiteral("1.5分0秒"));
         QTRY_COMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().contains(QStringLiteral("1.5分0秒")));
-        QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->tickTimer.isActive());
+        QVERIFY(!countdown()->isVisible());
+        QVERIFY(!countdown()->tickTimer.isActive());
 
         // A running clock goes on untouched.
         choose(QStringLiteral("0分10秒"));
-        dj_Frm->tick();
+        countdown()->tick();
         choose(QStringLiteral("x分0秒"));
         QTRY_COMPARE(boxes.size(), 2);
-        QVERIFY(dj_Frm->isVisible());
-        QVERIFY(dj_Frm->tickTimer.isActive());
-        QCOMPARE(dj_Frm->secondsLeft, 9);
+        QVERIFY(countdown()->isVisible());
+        QVERIFY(countdown()->tickTimer.isActive());
+        QCOMPARE(countdown()->secondsLeft, 9);
         boxes.clear();
     }
 
@@ -304,24 +305,24 @@ private slots:
         QFETCH(bool, played);
         setAlarm(alarm);
         choose(QStringLiteral("0分1秒"));
-        dj_Frm->tick();
-        QVERIFY(dj_Frm->dropTimer.isActive());
+        countdown()->tick();
+        QVERIFY(countdown()->dropTimer.isActive());
         const int height = screenSize().height();
         const int moves = (height - 50 + kDropStep - 1) / kDropStep;
         for (int tick = 0; tick < moves; ++tick) {
-            dj_Frm->dropStep();
-            QCOMPARE(dj_Frm->pos().y(), 50 + kDropStep * (tick + 1));
+            countdown()->dropStep();
+            QCOMPARE(countdown()->pos().y(), 50 + kDropStep * (tick + 1));
         }
-        QVERIFY(dj_Frm->isVisible());
+        QVERIFY(countdown()->isVisible());
         QVERIFY(m_set->sound.played.isEmpty());
         QElapsedTimer wait;
         wait.start();
-        dj_Frm->dropStep();
+        countdown()->dropStep();
         // The program waits for the 60 ms chime, and only for a chime.
         QCOMPARE(wait.elapsed() >= 60, played);
-        QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->dropTimer.isActive());
-        QVERIFY(!dj_Frm->tickTimer.isActive());
+        QVERIFY(!countdown()->isVisible());
+        QVERIFY(!countdown()->dropTimer.isActive());
+        QVERIFY(!countdown()->tickTimer.isActive());
         QCOMPARE(m_set->sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
     }
 
@@ -331,7 +332,7 @@ private slots:
         clock.start();
         choose(QStringLiteral("0分1秒"));
         // One second of counting, then the fall.
-        QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
         QTRY_COMPARE(m_set->sound.played.size(), 1);
         QVERIFY(clock.elapsed() >= 1000 + (screenSize().height() - 50) / kDropStep * 10);
     }
@@ -353,54 +354,54 @@ private slots:
         QFETCH(QPoint, expected);
         choose(QStringLiteral("1分0秒"));
         const QPoint grip(100, 60);
-        dj_Frm->leafPressed(Qt::LeftButton, grip);
+        countdown()->leafPressed(Qt::LeftButton, grip);
         // The mouse stays on the grip; the window catches up with it.
-        dj_Frm->leafMoved(Qt::LeftButton, grip + target - dj_Frm->pos());
-        QCOMPARE(dj_Frm->pos(), expected);
-        QCOMPARE(dj_Frm->size(), QSize(339, 206));
+        countdown()->leafMoved(Qt::LeftButton, grip + target - countdown()->pos());
+        QCOMPARE(countdown()->pos(), expected);
+        QCOMPARE(countdown()->size(), QSize(339, 206));
 
         // Without the left button down the mouse only passes over the leaf.
-        dj_Frm->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
-        QCOMPARE(dj_Frm->pos(), expected);
+        countdown()->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
+        QCOMPARE(countdown()->pos(), expected);
         m_platform.leftDown = true; // held down, whatever the event says
-        dj_Frm->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
-        QCOMPARE(dj_Frm->pos(), snapToEdges(expected + QPoint(50, 50)));
+        countdown()->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
+        QCOMPARE(countdown()->pos(), snapToEdges(expected + QPoint(50, 50)));
     }
 
     void closingByMouse()
     {
         choose(QStringLiteral("1分0秒"));
-        QTest::mousePress(dj_Frm->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
-        QTest::mouseRelease(dj_Frm->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
-        QVERIFY2(dj_Frm->isVisible(), "a right press on the time text closes the clock");
-        QTest::mousePress(dj_Frm->leaf, Qt::RightButton, {}, QPoint(40, 65));
-        QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->tickTimer.isActive());
+        QTest::mousePress(countdown()->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(countdown()->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
+        QVERIFY2(countdown()->isVisible(), "a right press on the time text closes the clock");
+        QTest::mousePress(countdown()->leaf, Qt::RightButton, {}, QPoint(40, 65));
+        QVERIFY(!countdown()->isVisible());
+        QVERIFY(!countdown()->tickTimer.isActive());
 
         choose(QStringLiteral("1分0秒"));
-        QTest::mouseDClick(dj_Frm->timeLabel, Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(!dj_Frm->isVisible());
+        QTest::mouseDClick(countdown()->timeLabel, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(!countdown()->isVisible());
 
         choose(QStringLiteral("1分0秒"));
-        dj_Frm->secondsLeft = 1;
-        dj_Frm->tick();
-        QTest::mouseDClick(dj_Frm->leaf, Qt::LeftButton, {}, QPoint(40, 65));
-        QVERIFY(!dj_Frm->isVisible());
-        QVERIFY(!dj_Frm->dropTimer.isActive());
+        countdown()->secondsLeft = 1;
+        countdown()->tick();
+        QTest::mouseDClick(countdown()->leaf, Qt::LeftButton, {}, QPoint(40, 65));
+        QVERIFY(!countdown()->isVisible());
+        QVERIFY(!countdown()->dropTimer.isActive());
         QVERIFY(m_set->sound.played.isEmpty()); // closed during the fall: no alarm
     }
 
     void leafIsCutToItsOutline()
     {
         choose(QStringLiteral("1分0秒"));
-        const QRegion mask = dj_Frm->mask();
+        const QRegion mask = countdown()->mask();
         QVERIFY(!mask.isEmpty());
         QVERIFY(mask.contains(QPoint(40, 65)));             // the leaf
         QVERIFY(!mask.contains(QPoint(2, 2)));              // black corner
         QVERIFY(!mask.contains(QPoint(300, 150)));          // beyond the picture
         QVERIFY(mask.boundingRect().width() <= 277);
-        QVERIFY(dj_Frm->timeLabel->geometry().intersects(mask.boundingRect()));
-        QCOMPARE(dj_Frm->timeLabel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QVERIFY(countdown()->timeLabel->geometry().intersects(mask.boundingRect()));
+        QCOMPARE(countdown()->timeLabel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     }
 
     // --- presets window ---
@@ -409,21 +410,21 @@ private slots:
     {
         setTable({{0, 30}, {1, 0}});
         choose(QStringLiteral("自定义"));
-        QVERIFY(djset_Frm->isVisible());
-        QVERIFY(!Main_Frm->isVisible());
-        QCOMPARE(djset_Frm->windowTitle(), QStringLiteral("倒计时自定义"));
-        QCOMPARE(djset_Frm->presets->rowCount(), 2);
+        QVERIFY(countdownPresets()->isVisible());
+        QVERIFY(!launcher()->isVisible());
+        QCOMPARE(countdownPresets()->windowTitle(), QStringLiteral("倒计时自定义"));
+        QCOMPARE(countdownPresets()->presets->rowCount(), 2);
         QCOMPARE(cell(1, 0), QStringLiteral("1"));
-        QCOMPARE(m_platform.owners.value(JB_Frm), djset_Frm);
+        QCOMPARE(m_platform.owners.value(pointerWindow()), countdownPresets());
 
-        djset_Frm->presets->setCurrent(1);
-        djset_Frm->presets->setData(djset_Frm->presets->index(1, 1), QStringLiteral("15"));
-        djset_Frm->savePreset();
-        djset_Frm->addPreset();
+        countdownPresets()->presets->setCurrent(1);
+        countdownPresets()->presets->setData(countdownPresets()->presets->index(1, 1), QStringLiteral("15"));
+        countdownPresets()->savePreset();
+        countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 30}, {1, 15}, {0, 0}}));
-        djset_Frm->close();
-        QVERIFY(!djset_Frm->presets->isActive());
-        QVERIFY(Main_Frm->isVisible());
+        countdownPresets()->close();
+        QVERIFY(!countdownPresets()->presets->isActive());
+        QVERIFY(launcher()->isVisible());
         QTRY_COMPARE(countdownMenu(), (QStringList{"0分30秒", "1分15秒", "-", "自定义"}));
     }
 
@@ -431,8 +432,8 @@ private slots:
     {
         setTable({{1, 0}});
         choose(QStringLiteral("自定义"));
-        djset_Frm->presets->setData(djset_Frm->presets->index(0, 0), QStringLiteral("7"));
-        djset_Frm->close();
+        countdownPresets()->presets->setData(countdownPresets()->presets->index(0, 0), QStringLiteral("7"));
+        countdownPresets()->close();
         QCOMPARE(tableRows(), (Rows{{1, 0}}));
     }
 
@@ -440,21 +441,21 @@ private slots:
     {
         setTable({});
         choose(QStringLiteral("自定义"));
-        djset_Frm->addPreset();
+        countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 0}}));
-        QCOMPARE(djset_Frm->presets->rowCount(), 1);
-        djset_Frm->close();
+        QCOMPARE(countdownPresets()->presets->rowCount(), 1);
+        countdownPresets()->close();
     }
 
     void saveOnAnEmptyTableIsRefused()
     {
         setTable({});
         choose(QStringLiteral("自定义"));
-        djset_Frm->savePreset();
+        countdownPresets()->savePreset();
         QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
         m_boxes->texts.clear();
-        QCOMPARE(djset_Frm->presets->state(), PresetDataSet::State::Insert);
-        djset_Frm->close();
+        QCOMPARE(countdownPresets()->presets->state(), PresetDataSet::State::Insert);
+        countdownPresets()->close();
         QCOMPARE(tableRows(), Rows{});
     }
 
@@ -481,13 +482,13 @@ private slots:
         QFETCH(QString, message);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = djset_Frm->presets;
+        PresetDataSet *presets = countdownPresets()->presets;
         QVERIFY(presets->setData(presets->index(0, column), typed));
         QStringList &boxes = m_boxes->texts;
         if (viaAdd)
-            djset_Frm->addPreset();
+            countdownPresets()->addPreset();
         else
-            djset_Frm->savePreset();
+            countdownPresets()->savePreset();
         QCOMPARE(boxes, QStringList{message});
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
         QCOMPARE(presets->rowCount(), 2);
@@ -496,20 +497,20 @@ private slots:
 
         // Put right, the row stores.
         presets->setData(presets->index(0, column), QStringLiteral("5"));
-        djset_Frm->savePreset();
+        countdownPresets()->savePreset();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(tableRows().first(), column == 0 ? (QPair<QVariant, QVariant>{5, 30}) : (QPair<QVariant, QVariant>{1, 5}));
         boxes.clear();
-        djset_Frm->close();
+        countdownPresets()->close();
     }
 
     void keysInTheGrid()
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        QTableView *grid = djset_Frm->grid;
+        QTableView *grid = countdownPresets()->grid;
         grid->setFocus();
-        grid->setCurrentIndex(djset_Frm->presets->index(0, 0));
+        grid->setCurrentIndex(countdownPresets()->presets->index(0, 0));
 
         QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(m_platform.beeps, 1);
@@ -531,41 +532,41 @@ private slots:
 
         // Enter stores the row and moves on.
         QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
-        QTRY_COMPARE(djset_Frm->presets->current(), 1);
+        QTRY_COMPARE(countdownPresets()->presets->current(), 1);
         QCOMPARE(tableRows(), (Rows{{7, 30}, {2, 0}}));
         QCOMPARE(grid->currentIndex().row(), 1);
-        djset_Frm->close();
+        countdownPresets()->close();
     }
 
     void refusedRowStaysWhenMovingAway()
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = djset_Frm->presets;
+        PresetDataSet *presets = countdownPresets()->presets;
         presets->setData(presets->index(0, 0), QStringLiteral("75"));
         QStringList &boxes = m_boxes->texts;
-        djset_Frm->grid->setCurrentIndex(presets->index(1, 0));
+        countdownPresets()->grid->setCurrentIndex(presets->index(1, 0));
         QTRY_COMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().startsWith(QStringLiteral("这一行没有保存")));
-        QTRY_COMPARE(djset_Frm->grid->currentIndex().row(), 0);
+        QTRY_COMPARE(countdownPresets()->grid->currentIndex().row(), 0);
         QCOMPARE(presets->current(), 0);
         QCOMPARE(cell(0, 0), QStringLiteral("75"));
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
         boxes.clear();
-        djset_Frm->close();
+        countdownPresets()->close();
     }
 
     void deleteRow()
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        djset_Frm->grid->setCurrentIndex(djset_Frm->presets->index(0, 0));
-        QTest::keyClick(djset_Frm->grid, Qt::Key_Delete, Qt::ControlModifier);
+        countdownPresets()->grid->setCurrentIndex(countdownPresets()->presets->index(0, 0));
+        QTest::keyClick(countdownPresets()->grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});
         m_boxes->texts.clear();
         QCOMPARE(tableRows(), (Rows{{2, 0}}));
-        QCOMPARE(djset_Frm->presets->rowCount(), 1);
-        djset_Frm->close();
+        QCOMPARE(countdownPresets()->presets->rowCount(), 1);
+        countdownPresets()->close();
     }
 };
 

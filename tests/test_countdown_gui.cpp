@@ -1,12 +1,13 @@
 #include "testsupport.h"
 #include "x11support.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/menucaption.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/menucaption.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
@@ -40,26 +41,27 @@ private slots:
         Services services{Platform::instance(), db, voice, sound};
         MessageBoxCatcher boxes;
         WindowSet windows(services);
-        Main_Frm->show();
+        testWindows = &windows;
+        launcher()->show();
         QTest::qWait(500);
         const QImage desktop = x11::screenshot();
         QCOMPARE(desktop.width(), 1920);
 
         QAction preset;
         setCaption(&preset, QStringLiteral("0分10秒"));
-        Main_Frm->chooseCountdown(&preset);
-        QVERIFY(QTest::qWaitForWindowExposed(dj_Frm));
+        launcher()->chooseCountdown(&preset);
+        QVERIFY(QTest::qWaitForWindowExposed(countdown()));
         const QPoint home(1620, 50);
-        QTRY_COMPARE(dj_Frm->pos(), home);
+        QTRY_COMPARE(countdown()->pos(), home);
         // The first tick, one second after the showing.
-        QTRY_COMPARE_WITH_TIMEOUT(dj_Frm->timeLabel->text(), QStringLiteral("00:09"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(countdown()->timeLabel->text(), QStringLiteral("00:09"), 3000);
         QTest::qWait(300);
         const QImage screen = x11::screenshot();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
-        QCOMPARE(dj_Frm->pos(), home);
+        QCOMPARE(countdown()->pos(), home);
 
         // The yellow figures over the leaf.
-        const QRect label = dj_Frm->timeLabel->geometry().translated(home);
+        const QRect label = countdown()->timeLabel->geometry().translated(home);
         int yellow = 0;
         for (int y = label.top(); y <= label.bottom(); ++y)
             for (int x = label.left(); x <= label.right(); ++x)
@@ -68,11 +70,11 @@ private slots:
 
         // The leaf where the picture has it; the desktop where it was black
         // and beside the picture.
-        const QImage leaf = dj_Frm->shape->image().convertToFormat(QImage::Format_RGB32);
+        const QImage leaf = countdown()->shape->image().convertToFormat(QImage::Format_RGB32);
         const QRgb key = leaf.pixel(0, leaf.height() - 1);
         int leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
-        for (int y = 0; y < dj_Frm->height(); ++y) {
-            for (int x = 0; x < dj_Frm->width(); ++x) {
+        for (int y = 0; y < countdown()->height(); ++y) {
+            for (int x = 0; x < countdown()->width(); ++x) {
                 const QPoint at = home + QPoint(x, y);
                 if (!screen.rect().contains(at))
                     continue; // the window reaches past the screen's right edge
@@ -92,24 +94,24 @@ private slots:
         QVERIFY2(desktopShown == keyPixels, qPrintable(QStringLiteral("desktop %1 of %2").arg(desktopShown).arg(keyPixels)));
 
         // The fall moves the real window down the screen.
-        dj_Frm->secondsLeft = 1;
-        dj_Frm->tick();
+        countdown()->secondsLeft = 1;
+        countdown()->tick();
         QTest::qWait(1000);
-        const int fallen = dj_Frm->pos().y();
+        const int fallen = countdown()->pos().y();
         QVERIFY2(fallen > home.y() + 150, qPrintable(QString::number(fallen)));
         const QImage falling = x11::screenshot();
         const QPoint probe = home + QPoint(40, 65); // inside the leaf, left of the time
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
         QVERIFY2(green(falling.pixel(probe + QPoint(0, fallen - home.y()))), "no leaf where it has fallen to");
         QCOMPARE(falling.pixel(probe), desktop.pixel(probe));
-        QTRY_VERIFY_WITH_TIMEOUT(!dj_Frm->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 10000);
 
         // A real right press on the leaf closes the clock.
-        Main_Frm->chooseCountdown(&preset);
-        QTRY_COMPARE(dj_Frm->pos(), home);
+        launcher()->chooseCountdown(&preset);
+        QTRY_COMPARE(countdown()->pos(), home);
         QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});
-        QTRY_VERIFY(!dj_Frm->isVisible());
+        QTRY_VERIFY(!countdown()->isVisible());
         QVERIFY(boxes.texts.isEmpty());
         DataFolder::setBaseDirForTests(QString());
     }

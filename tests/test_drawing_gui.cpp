@@ -1,13 +1,13 @@
 #include "testsupport.h"
 #include "x11support.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/placement.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
@@ -104,7 +104,7 @@ private slots:
         m_background.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_background));
         showBackground(0);
-        Main_Frm->show();
+        launcher()->show();
         QTest::qWait(300);
     }
 
@@ -117,25 +117,25 @@ private slots:
     {
         // The drawing command: the toolbar beside the mouse, on the screen.
         moveMouse({1500, 300});
-        const QPoint expected = nearMousePosition(QRect(ht_frm->pos(), ht_frm->size()), {1500, 300}, screenSize());
-        Main_Frm->startDrawing();
-        QVERIFY(QTest::qWaitForWindowExposed(ht_frm));
+        const QPoint expected = nearMousePosition(QRect(drawingToolbar()->pos(), drawingToolbar()->size()), {1500, 300}, screenSize());
+        launcher()->startDrawing();
+        QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
         QTest::qWait(300);
-        QCOMPARE(ht_frm->pos(), expected);
+        QCOMPARE(drawingToolbar()->pos(), expected);
         const QImage toolbarPicture(QStringLiteral(":/huatu/background.png"));
         QImage screen = x11::screenshot();
         QVERIFY(x11::near(screen.pixel(expected + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
-        QVERIFY(!Main_Frm->isVisible());
+        QVERIFY(!launcher()->isVisible());
 
         // The pen: a stroke leaves red pixels, the rest is the snapshot.
-        clickOn(ht_frm->penButton);
-        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->view->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        clickOn(drawingToolbar()->penButton);
+        QTRY_VERIFY(drawingOverlay()->isVisible() && drawingOverlay()->view->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
         QTest::qWait(400);
-        const QImage snapshot = Draw_Frm->snapshot();
+        const QImage snapshot = drawingOverlay()->snapshot();
         QCOMPARE(snapshot.size(), QSize(1920, 1080));
         // The toolbar was hidden while the screen was copied.
-        const QRect toolbar(ht_frm->pos(), ht_frm->size());
+        const QRect toolbar(drawingToolbar()->pos(), drawingToolbar()->size());
         QVERIFY(!x11::near(snapshot.pixel(expected + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
         QStringList strokeArgs{"mousemove", "600", "700", "mousedown", "1"};
         for (int x = 610; x <= 900; x += 10)
@@ -151,7 +151,7 @@ private slots:
         // The toolbar stays above the overlay that was just clicked.
         QVERIFY(x11::near(screen.pixel(toolbar.topLeft() + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
         // The opening hint is on the screen, at the bottom edge, for two seconds.
-        OverlayNote *hint = Draw_Frm->commands().note();
+        OverlayNote *hint = drawingOverlay()->commands().note();
         QVERIFY(hint->isVisible());
         const QRect hintArea(hint->mapToGlobal(QPoint(0, 0)), hint->size());
         QVERIFY(hintArea.bottom() >= 1080 - 20);
@@ -179,15 +179,15 @@ private slots:
 
         // Escape: the overlay goes, the toolbar stays, the pen is unselected.
         xdotool({"key", "Escape"});
-        QTRY_VERIFY(!Draw_Frm->isVisible());
-        QVERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->penButton->selected());
+        QTRY_VERIFY(!drawingOverlay()->isVisible());
+        QVERIFY(drawingToolbar()->isVisible());
+        QVERIFY(!drawingToolbar()->penButton->selected());
 
         // The next tool shows a fresh snapshot: the new background, no stroke.
         showBackground(77);
-        clickOn(ht_frm->lineButton);
-        QTRY_VERIFY(Draw_Frm->isVisible() && Draw_Frm->view->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        clickOn(drawingToolbar()->lineButton);
+        QTRY_VERIFY(drawingOverlay()->isVisible() && drawingOverlay()->view->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
         QTest::qWait(400);
         moveMouse({1600, 900});
         QTest::qWait(200);
@@ -196,18 +196,18 @@ private slots:
         for (int x = 605; x <= 895; x += 29)
             QVERIFY2(x11::near(screen.pixel(x, 700), fresh.pixel(x - 250, 550)), qPrintable(QString::number(x)));
         // The hint of the new opening aside, the screen is the fresh snapshot.
-        QVERIFY(differing(screen, Draw_Frm->snapshot(), QRegion(screen.rect()) - toolbar - hintArea) < 0.0005);
+        QVERIFY(differing(screen, drawingOverlay()->snapshot(), QRegion(screen.rect()) - toolbar - hintArea) < 0.0005);
     }
 
     void magnifier()
     {
-        QVERIFY(ht_frm->isVisible());
-        clickOn(ht_frm->magnifierButton);
-        QTRY_VERIFY(fd_frm->isVisible());
-        QVERIFY(!ht_frm->isVisible());
-        const QImage screenBefore = fd_frm->screenImage.copy(320, 250, 1920, 1080);
+        QVERIFY(drawingToolbar()->isVisible());
+        clickOn(drawingToolbar()->magnifierButton);
+        QTRY_VERIFY(::magnifier()->isVisible());
+        QVERIFY(!drawingToolbar()->isVisible());
+        const QImage screenBefore = ::magnifier()->screenImage.copy(320, 250, 1920, 1080);
         moveMouse({500, 400});
-        QTRY_COMPARE(fd_frm->pos(), QPoint(340, 275));
+        QTRY_COMPARE(::magnifier()->pos(), QPoint(340, 275));
         QTest::qWait(300);
         const QImage screen = x11::screenshot();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-magnifier.png")));
@@ -219,12 +219,12 @@ private slots:
         QVERIFY2(wrong < 320 * 250 / 1000, qPrintable(QString::number(wrong)));
         // A press anywhere on it closes it and brings the toolbar back.
         xdotool({"click", "3"});
-        QTRY_VERIFY(!fd_frm->isVisible());
-        QTRY_VERIFY(ht_frm->isVisible());
-        QVERIFY(!ht_frm->magnifierButton->selected());
-        ht_frm->closeDrawing();
-        QTRY_VERIFY(Main_Frm->isVisible());
-        QVERIFY(!Draw_Frm->isVisible());
+        QTRY_VERIFY(!::magnifier()->isVisible());
+        QTRY_VERIFY(drawingToolbar()->isVisible());
+        QVERIFY(!drawingToolbar()->magnifierButton->selected());
+        drawingToolbar()->closeDrawing();
+        QTRY_VERIFY(launcher()->isVisible());
+        QVERIFY(!drawingOverlay()->isVisible());
     }
 
     void doodle()
@@ -233,36 +233,36 @@ private slots:
         QFile::remove(DataFolder::pointerSettings());
         showBackground(5);
         moveMouse({300, 200});
-        QVERIFY(Main_Frm->isVisible());
-        const QRect launcher = Main_Frm->geometry();
-        Main_Frm->startDefaultPointer();
-        QTRY_VERIFY(Draw_Frm->isVisible());
+        QVERIFY(launcher()->isVisible());
+        const QRect launcherRect = launcher()->geometry();
+        launcher()->startDefaultPointer();
+        QTRY_VERIFY(drawingOverlay()->isVisible());
         // The snapshot shows the desktop where the launcher stood.
         // (The desktop's colour taken from a corner nothing covers.)
-        const QColor desktop = Draw_Frm->snapshot().pixelColor(1910, 10);
+        const QColor desktop = drawingOverlay()->snapshot().pixelColor(1910, 10);
         int desktopPixels = 0;
-        for (int y = launcher.top(); y <= launcher.bottom(); y += 4)
-            for (int x = launcher.left(); x <= launcher.right(); x += 4)
-                desktopPixels += x11::near(Draw_Frm->snapshot().pixel(x, y), desktop.rgb());
-        QVERIFY2(desktopPixels > (launcher.width() / 4) * (launcher.height() / 4) * 9 / 10,
+        for (int y = launcherRect.top(); y <= launcherRect.bottom(); y += 4)
+            for (int x = launcherRect.left(); x <= launcherRect.right(); x += 4)
+                desktopPixels += x11::near(drawingOverlay()->snapshot().pixel(x, y), desktop.rgb());
+        QVERIFY2(desktopPixels > (launcherRect.width() / 4) * (launcherRect.height() / 4) * 9 / 10,
                  qPrintable(QString::number(desktopPixels)));
-        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
-        QTRY_VERIFY(widget(JB_Frm)->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
+        QTRY_VERIFY(widget(pointerWindow())->isVisible());
         QTest::qWait(400);
-        QVERIFY(!Main_Frm->isVisible());
+        QVERIFY(!launcher()->isVisible());
         xdotool({"mousedown", "1", "mousemove", "305", "200", "mousemove", "310", "200", "mouseup", "1"});
         // The right button with Ctrl draws instead of closing.
         xdotool({"mousemove", "300", "260", "keydown", "ctrl", "mousedown", "3", "mousemove", "305", "260",
                  "mousemove", "310", "260", "mouseup", "3", "keyup", "ctrl"});
         QTest::qWait(400);
-        QVERIFY(Draw_Frm->isVisible());
+        QVERIFY(drawingOverlay()->isVisible());
         const QImage screen = x11::screenshot();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-doodle.png")));
         QCOMPARE(screen.pixel(303, 202), qRgb(255, 0, 0));
         QCOMPARE(screen.pixel(303, 262), qRgb(255, 0, 0));
         QVERIFY(screen.pixel(303, 190) != qRgb(255, 0, 0));
         // The pointer picture lies above the overlay, at the mouse.
-        const QImage bamboo = pointerPicture(QStringLiteral("JB_zz"));
+        const QImage bamboo = pointerPicture(PointerPicture::Bamboo);
         int opaque = 0;
         int matching = 0;
         for (int y = 10; y < 200; ++y)
@@ -275,20 +275,20 @@ private slots:
 
         // A right click alone ends it.
         xdotool({"click", "3"});
-        QTRY_VERIFY(!Draw_Frm->isVisible());
-        QVERIFY(!widget(JB_Frm)->isVisible());
-        QTRY_VERIFY(Main_Frm->isVisible());
-        QVERIFY(!isjb);
+        QTRY_VERIFY(!drawingOverlay()->isVisible());
+        QVERIFY(!widget(pointerWindow())->isVisible());
+        QTRY_VERIFY(launcher()->isVisible());
+        QVERIFY(!pointerState().doodleMode);
 
         // Escape ends it too: the overlay has the keyboard.
-        Main_Frm->startDefaultPointer();
-        QTRY_VERIFY(Draw_Frm->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(Draw_Frm));
+        launcher()->startDefaultPointer();
+        QTRY_VERIFY(drawingOverlay()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
         QTest::qWait(400);
         xdotool({"key", "Escape"});
-        QTRY_VERIFY(!Draw_Frm->isVisible());
-        QVERIFY(!widget(JB_Frm)->isVisible());
-        QTRY_VERIFY(Main_Frm->isVisible());
+        QTRY_VERIFY(!drawingOverlay()->isVisible());
+        QVERIFY(!widget(pointerWindow())->isVisible());
+        QTRY_VERIFY(launcher()->isVisible());
     }
 };
 

@@ -1,10 +1,9 @@
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/placement.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "drawing/drawingoverlay.h"
 #include "drawing/drawingrules.h"
@@ -13,6 +12,7 @@
 #include "drawing/drawingtoolbar.h"
 #include "platform/x11platform.h"
 #include "windowsetfixture.h"
+#include "windowaccess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -44,7 +44,7 @@ private slots:
     {
         m_set = std::make_unique<WindowSetFixture>(m_platform);
         Platform::setInstance(&m_platform);
-        Main_Frm->show();
+        launcher()->show();
     }
 
     void cleanupTestCase()
@@ -60,27 +60,27 @@ private slots:
                                qEnvironmentVariable("KETANG_SCREEN").section('x', 1, 1).toInt()));
         const QPoint corner(screen.width() - 3, screen.height() - 3);
         m_platform.cursor = corner;
-        Main_Frm->startDrawing();
-        QVERIFY(QRect(QPoint(0, 0), screen).contains(ht_frm->geometry()));
+        launcher()->startDrawing();
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(drawingToolbar()->geometry()));
 
-        ht_frm->chooseLine();
-        QCOMPARE(Draw_Frm->geometry(), QRect(QPoint(0, 0), screen));
-        QCOMPARE(Draw_Frm->view->geometry(), QRect(QPoint(0, 0), screen));
-        QCOMPARE(Draw_Frm->snapshot().size(), screen);
-        drag(Draw_Frm->view, corner - QPoint(200, 0), corner);
-        QCOMPARE(Draw_Frm->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
+        drawingToolbar()->chooseLine();
+        QCOMPARE(drawingOverlay()->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(drawingOverlay()->view->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(drawingOverlay()->snapshot().size(), screen);
+        drag(drawingOverlay()->view, corner - QPoint(200, 0), corner);
+        QCOMPARE(drawingOverlay()->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
 
-        ht_frm->openMagnifier();
-        QCOMPARE(fd_frm->screenImage.size(), screen + QSize(640, 500));
-        QCOMPARE(fd_frm->pos(), corner - QPoint(160, 125));
-        QVERIFY(fd_frm->screenImage.rect().contains(magnifierSource(corner, fd_frm->size(), 2)));
-        const QImage shown = fd_frm->grab().toImage();
+        drawingToolbar()->openMagnifier();
+        QCOMPARE(magnifier()->screenImage.size(), screen + QSize(640, 500));
+        QCOMPARE(magnifier()->pos(), corner - QPoint(160, 125));
+        QVERIFY(magnifier()->screenImage.rect().contains(magnifierSource(corner, magnifier()->size(), 2)));
+        const QImage shown = magnifier()->grab().toImage();
         QCOMPARE(shown.size(), QSize(320, 250));
         QMouseEvent press(QEvent::MouseButtonPress, QPoint(1, 1), QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(fd_frm, &press);
-        QVERIFY(!fd_frm->isVisible());
-        ht_frm->closeDrawing();
-        QVERIFY(!Draw_Frm->isVisible());
+        QApplication::sendEvent(magnifier(), &press);
+        QVERIFY(!magnifier()->isVisible());
+        drawingToolbar()->closeDrawing();
+        QVERIFY(!drawingOverlay()->isVisible());
     }
 };
 

@@ -51,24 +51,6 @@ class TestDrawingRules : public QObject
     Q_OBJECT
 
 private slots:
-    void toolNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("tool");
-        QTest::newRow("pen") << "pen_pbtn" << int(Tool::Pen);
-        QTest::newRow("polygon") << "duo_pbtn" << int(Tool::Polygon);
-        QTest::newRow("eraser") << "xp_pbtn" << int(Tool::Eraser);
-        QTest::newRow("no tool") << "no" << int(Tool::None);
-        QTest::newRow("the magnifier draws nothing") << "fd_pbtn" << int(Tool::None);
-    }
-
-    void toolNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, tool);
-        QCOMPARE(int(toolForName(name)), tool);
-    }
-
     void penWidth_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,13 +1,14 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
 #include "app/contactdetails.h"
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/helpwindow.h"
 #include "app/launcherwindow.h"
 #include "app/exitslide.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/x11platform.h"
 
@@ -34,7 +35,7 @@ private:
     Services m_services{m_platform, m_db, m_voice, m_sound};
     std::unique_ptr<WindowSet> m_windows;
 
-    QWidget *helpPage() { return help_frm->page()->widget(); }
+    QWidget *helpPage() { return helpWindow()->page()->widget(); }
 
     QLabel *labelAt(const QPoint &at)
     {
@@ -58,6 +59,7 @@ private slots:
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
         ClassDb::createNew(DataFolder::database());
         m_windows = std::make_unique<WindowSet>(m_services);
+        testWindows = m_windows.get();
     }
 
     void cleanupTestCase()
@@ -92,7 +94,7 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(QString, text);
         QFETCH(QSize, size);
-        help_frm->show();
+        helpWindow()->show();
         QLabel *label = labelAt(at);
         QVERIFY(label);
         if (!text.isEmpty()) {
@@ -106,22 +108,22 @@ private slots:
 
     void windowAndContactButton()
     {
-        help_frm->show();
-        QCOMPARE(help_frm->windowTitle(), QStringLiteral("使用帮助"));
-        QCOMPARE(help_frm->size(), QSize(710, 574));
-        QCOMPARE(help_frm->contactButton()->geometry(), QRect(514, 3, 170, 33));
-        QCOMPARE(help_frm->contactButton()->text(), QStringLiteral("有事Q我"));
-        QCOMPARE(help_frm->webLink()->pos(), QPoint(28, 3073));
-        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(help_frm));
+        helpWindow()->show();
+        QCOMPARE(helpWindow()->windowTitle(), QStringLiteral("使用帮助"));
+        QCOMPARE(helpWindow()->size(), QSize(710, 574));
+        QCOMPARE(helpWindow()->contactButton()->geometry(), QRect(514, 3, 170, 33));
+        QCOMPARE(helpWindow()->contactButton()->text(), QStringLiteral("有事Q我"));
+        QCOMPARE(helpWindow()->webLink()->pos(), QPoint(28, 3073));
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(helpWindow()));
     }
 
     void opensAtTheTopEveryTime()
     {
-        help_frm->show();
-        help_frm->page()->verticalScrollBar()->setValue(2000);
-        help_frm->hide();
-        help_frm->show();
-        QCOMPARE(help_frm->page()->verticalScrollBar()->value(), 0);
+        helpWindow()->show();
+        helpWindow()->page()->verticalScrollBar()->setValue(2000);
+        helpWindow()->hide();
+        helpWindow()->show();
+        QCOMPARE(helpWindow()->page()->verticalScrollBar()->value(), 0);
     }
 
     void linksOpenOnlyWebOrFileAddresses_data()
@@ -147,15 +149,15 @@ private slots:
 
     void linksFallBackToTheLocalDocumentation()
     {
-        help_frm->show();
+        helpWindow()->show();
         m_platform.opened.clear();
         writeContact("[contact]\nweb=rm -rf /\nmessenger=https://example.org/chat\n");
-        help_frm->openWebLink();
-        help_frm->openContact();
+        helpWindow()->openWebLink();
+        helpWindow()->openContact();
         QCOMPARE(m_platform.opened, (QStringList{localReadme().toString(), QStringLiteral("https://example.org/chat")}));
         QFile::remove(DataFolder::path(QStringLiteral("contact.ini")));
         m_platform.opened.clear();
-        help_frm->openWebLink();
+        helpWindow()->openWebLink();
         QCOMPARE(m_platform.opened, QStringList{localReadme().toString()});
     }
 
@@ -189,7 +191,7 @@ private slots:
         }
         m_platform.started.clear();
         m_platform.opened.clear();
-        Main_Frm->showDemonstration();
+        launcher()->showDemonstration();
         QCOMPARE(m_platform.started, started.isEmpty() ? QStringList() : QStringList{DataFolder::moviePlayer() + ' ' + DataFolder::demoMovie()});
         QCOMPARE(m_platform.opened, opened.isEmpty() ? QStringList() : QStringList{DataFolder::demoMovie()});
     }
@@ -223,22 +225,22 @@ private slots:
 
     void exitWindowSlidesAndFinishes()
     {
-        disconnect(quit_Frm, &ExitSlide::finished, qApp, nullptr); // keep the test running
-        QSignalSpy finished(quit_Frm, &ExitSlide::finished);
-        Main_Frm->show();
-        Main_Frm->exitProgram();
-        QVERIFY(!Main_Frm->isVisible());
-        QCOMPARE(quit_Frm->size(), QSize(200, 200));
-        quit_Frm->slideTimer.stop(); // tick by hand, one step a tick
-        quit_Frm->resetSlideClockForTests();
-        quit_Frm->move(-196, quit_Frm->y());
-        quit_Frm->slideStep();
-        QCOMPARE(quit_Frm->x(), -198);
-        quit_Frm->slideStep(); // right edge at 0: this is the last move
+        disconnect(exitSlide(), &ExitSlide::finished, qApp, nullptr); // keep the test running
+        QSignalSpy finished(exitSlide(), &ExitSlide::finished);
+        launcher()->show();
+        launcher()->exitProgram();
+        QVERIFY(!launcher()->isVisible());
+        QCOMPARE(exitSlide()->size(), QSize(200, 200));
+        exitSlide()->slideTimer.stop(); // tick by hand, one step a tick
+        exitSlide()->resetSlideClockForTests();
+        exitSlide()->move(-196, exitSlide()->y());
+        exitSlide()->slideStep();
+        QCOMPARE(exitSlide()->x(), -198);
+        exitSlide()->slideStep(); // right edge at 0: this is the last move
         QCOMPARE(finished.size(), 0);
-        quit_Frm->slideStep();
+        exitSlide()->slideStep();
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(quit_Frm->x(), -200);
+        QCOMPARE(exitSlide()->x(), -200);
     }
 };
 

@@ -1,15 +1,18 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/hotspot.h"
 #include "app/launchermenu.h"
+#include "store/phrases.h"
 #include "app/launcherwindow.h"
-#include "app/menucaption.h"
-#include "app/myfunction.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/menucaption.h"
+#include "common/placement.h"
+#include "common/blanks.h"
+#include "common/windowdragger.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/x11platform.h"
 
@@ -46,14 +49,14 @@ private slots:
         QTest::addColumn<Entries>("expected");
         QTest::newRow("0分0秒 skipped but keeps its number")
             << Presets{{0, 0}, {1, 30}, {5, 0}}
-            << Entries{{"shi2", "1分30秒"}, {"shi3", "5分0秒"}, {"djsbreak", "-"}, {"shiself", "自定义"}};
+            << Entries{{"presetItem2", "1分30秒"}, {"presetItem3", "5分0秒"}, {"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
         QTest::newRow("minutes as text with a blank")
             << Presets{{QStringLiteral(" 2"), 0}}
-            << Entries{{"shi1", "2分0秒"}, {"djsbreak", "-"}, {"shiself", "自定义"}};
+            << Entries{{"presetItem1", "2分0秒"}, {"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
         QTest::newRow("empty table: no separator")
-            << Presets{} << Entries{{"shiself", "自定义"}};
+            << Presets{} << Entries{{"customCountdownItem", "自定义", MenuEntry::Editor}};
         QTest::newRow("only 0分0秒: separator stays")
-            << Presets{{0, 0}} << Entries{{"djsbreak", "-"}, {"shiself", "自定义"}};
+            << Presets{{0, 0}} << Entries{{"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
     }
 
     void presetEntries()
@@ -65,11 +68,11 @@ private slots:
 
     void nameAndPhraseEntries()
     {
-        QCOMPARE(nameEntries({"甲", "乙", "丙"}), (Entries{{"xm1", "甲"}, {"xm2", "乙"}, {"xm3", "丙"}}));
+        QCOMPARE(nameEntries({"甲", "乙", "丙"}), (Entries{{"nameItem1", "甲"}, {"nameItem2", "乙"}, {"nameItem3", "丙"}}));
         QCOMPARE(nameEntries({}), Entries{});
         QCOMPARE(phraseEntries({"加油", kPhrasePlaceholder, "不错"}),
-                 (Entries{{"gl1", "加油"}, {"gl3", "不错"}, {"glbreak", "-"}, {"glseft", "编辑鼓励"}}));
-        QCOMPARE(phraseEntries({}), (Entries{{"glseft", "编辑鼓励"}}));
+                 (Entries{{"phraseItem1", "加油"}, {"phraseItem3", "不错"}, {"phraseSeparator", "-", MenuEntry::Separator}, {"editPhrasesItem", "编辑鼓励", MenuEntry::Editor}}));
+        QCOMPARE(phraseEntries({}), (Entries{{"editPhrasesItem", "编辑鼓励", MenuEntry::Editor}}));
     }
 
     void removeBlanks_data()
@@ -140,6 +143,7 @@ private slots:
         MessageBoxCatcher boxes;
         {
             WindowSet windows(services);
+            testWindows = &windows;
             QSqlQuery query(db.database());
             QVERIFY(query.exec(QStringLiteral("delete from name")));
             for (const QString &name : {QStringLiteral("A&B"), QStringLiteral("<b>粗</b>"), QString(200, QChar(u'长'))}) {
@@ -147,31 +151,31 @@ private slots:
                 query.addBindValue(name);
                 QVERIFY(query.exec());
             }
-            QCOMPARE(Main_Frm->size(), QSize(80, 104)); // collapsed until the program is active
-            Main_Frm->show();
+            QCOMPARE(launcher()->size(), QSize(80, 104)); // collapsed until the program is active
+            launcher()->show();
             QTest::qWait(1); // the submenus are rebuilt just after the show
             const QSize screen = screenSize();
-            QCOMPARE(Main_Frm->pos(), QPoint(screen.width() - 150, screen.height() - 180));
-            QCOMPARE(isjb, false);
-            QCOMPARE(shaperound, true);
-            QCOMPARE(itemNames(Main_Frm->submenu("PM_dm2")),
-                     (QStringList{"xm1=A&B", "xm2=<b>粗</b>", "xm3=" + QString(200, QChar(u'长'))}));
-            QCOMPARE(Main_Frm->submenu("PM_dm2")->actions().first()->text(), QStringLiteral("A&&B"));
-            QCOMPARE(Main_Frm->submenu("PM_dm2")->actions().last()->text(), QString(39, QChar(u'长')) + QChar(0x2026));
-            QCOMPARE(itemNames(Main_Frm->submenu("PM_djs")),
-                     (QStringList{"shi1=0分30秒", "shi2=1分0秒", "shi3=3分0秒", "shi4=5分0秒", "djsbreak", "shiself=自定义"}));
-            QCOMPARE(Main_Frm->submenu("PM_gl")->actions().size(), 10);
-            QVERIFY(Main_Frm->menuItem("PM_dm1")->isEnabled());
-            QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(Main_Frm));
+            QCOMPARE(launcher()->pos(), QPoint(screen.width() - 150, screen.height() - 180));
+            QCOMPARE(pointerState().doodleMode, false);
+            QCOMPARE(searchlight()->holeIsRound(), true);
+            QCOMPARE(itemNames(launcher()->submenu("chosenNameMenu")),
+                     (QStringList{"nameItem1=A&B", "nameItem2=<b>粗</b>", "nameItem3=" + QString(200, QChar(u'长'))}));
+            QCOMPARE(launcher()->submenu("chosenNameMenu")->actions().first()->text(), QStringLiteral("A&&B"));
+            QCOMPARE(launcher()->submenu("chosenNameMenu")->actions().last()->text(), QString(39, QChar(u'长')) + QChar(0x2026));
+            QCOMPARE(itemNames(launcher()->submenu("countdownMenu")),
+                     (QStringList{"presetItem1=0分30秒", "presetItem2=1分0秒", "presetItem3=3分0秒", "presetItem4=5分0秒", "countdownSeparator", "customCountdownItem=自定义"}));
+            QCOMPARE(launcher()->submenu("phraseMenu")->actions().size(), 10);
+            QVERIFY(launcher()->menuItem("randomRollCallItem")->isEnabled());
+            QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(launcher()));
 
             // Emptied list: both roll calls disabled at the next show.
             QVERIFY(query.exec(QStringLiteral("delete from name")));
-            Main_Frm->hide();
-            Main_Frm->show();
+            launcher()->hide();
+            launcher()->show();
             QTest::qWait(1); // the submenus are rebuilt just after the show
-            QVERIFY(Main_Frm->submenu("PM_dm2")->actions().isEmpty());
-            QVERIFY(!Main_Frm->menuItem("PM_dm1")->isEnabled());
-            QVERIFY(!Main_Frm->menuItem("PM_dm2")->isEnabled());
+            QVERIFY(launcher()->submenu("chosenNameMenu")->actions().isEmpty());
+            QVERIFY(!launcher()->menuItem("randomRollCallItem")->isEnabled());
+            QVERIFY(!launcher()->menuItem("chosenNameMenu")->isEnabled());
             QCOMPARE(voice.choices, 1);
         }
         QVERIFY(boxes.texts.isEmpty());
@@ -210,6 +214,7 @@ private slots:
         MessageBoxCatcher catcher;
         {
             WindowSet windows(services);
+            testWindows = &windows;
             QTest::qWait(50);
         }
         QCOMPARE(catcher.texts, boxes);
@@ -229,20 +234,21 @@ private slots:
         Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
         WindowSet windows(services);
-        Main_Frm->show();
+        testWindows = &windows;
+        launcher()->show();
         QTest::qWait(1); // the submenus are rebuilt just after the show
         QTRY_COMPARE(boxes.texts.size(), 2); // the database at creation, the first query at show
         QVERIFY(boxes.texts.join(QLatin1Char(' ')).contains(QStringLiteral("mingdan.db")));
         QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
-        QCOMPARE(itemNames(Main_Frm->mainMenu()),
-                 (QStringList{"=电子教鞭", "N22", "PM_mt=外部媒体", "PM_draw=绘  图", "N1", "PM_dm1=随机点名",
-                              "=特定点名", "PM_mdedit=编辑名单", "N23", "PM_bq=表 情", "=鼓励语音", "=倒计时",
-                              "PM_tzd=探照灯", "N2", "=帮助", "N9", "PM_exit=退  出"}));
-        QCOMPARE(itemNames(Main_Frm->submenu("PM_jb")),
-                 (QStringList{"JB_zz=竹子", "JB_qb=铅笔", "JB_jt=大箭头", "JB_zc=执尺", "JB_sz=手指", "N3", "JB_set=设置"}));
-        QCOMPARE(itemNames(Main_Frm->submenu("N7")), (QStringList{"N5=使用帮助", "N25=使用演示"}));
-        QCOMPARE(Main_Frm->hotSpot("ht_sbtn")->geometry(), QRect(92, 116, 61, 38));
-        QCOMPARE(Main_Frm->hotSpot("jb_sbtn")->toolTip(), QStringLiteral("默认教鞭"));
+        QCOMPARE(itemNames(launcher()->mainMenu()),
+                 (QStringList{"=电子教鞭", "separator1", "mediaItem=外部媒体", "drawingItem=绘  图", "separator2", "randomRollCallItem=随机点名",
+                              "=特定点名", "editNamesItem=编辑名单", "separator3", "emoticonsItem=表 情", "=鼓励语音", "=倒计时",
+                              "searchlightItem=探照灯", "separator4", "=帮助", "separator5", "exitItem=退  出"}));
+        QCOMPARE(itemNames(launcher()->submenu("pointerMenu")),
+                 (QStringList{"bambooItem=竹子", "pencilItem=铅笔", "bigArrowItem=大箭头", "rulerItem=执尺", "fingerItem=手指", "pointerSeparator", "pointerSettingsItem=设置"}));
+        QCOMPARE(itemNames(launcher()->submenu("helpMenu")), (QStringList{"helpItem=使用帮助", "demonstrationItem=使用演示"}));
+        QCOMPARE(launcher()->hotSpot("drawingSpot")->geometry(), QRect(92, 116, 61, 38));
+        QCOMPARE(launcher()->hotSpot("pointerSpot")->toolTip(), QStringLiteral("默认教鞭"));
         DataFolder::setBaseDirForTests(QString());
     }
 

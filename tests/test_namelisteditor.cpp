@@ -1,11 +1,12 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/menucaption.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/menucaption.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/x11platform.h"
 #include "rollcall/namelisteditor.h"
@@ -66,23 +67,23 @@ private:
     QStringList shown()
     {
         QStringList names;
-        for (int row = 0; row < name_Frm->grid->model()->rowCount(); ++row)
-            names << name_Frm->grid->model()->index(row, 0).data().toString();
+        for (int row = 0; row < nameListEditor()->grid->model()->rowCount(); ++row)
+            names << nameListEditor()->grid->model()->index(row, 0).data().toString();
         return names;
     }
 
     void openEditor(const QStringList &names)
     {
         setStored(names);
-        name_Frm->hide();
-        Main_Frm->show();
-        Main_Frm->editNameList();
-        QVERIFY(name_Frm->isVisible());
+        nameListEditor()->hide();
+        launcher()->show();
+        launcher()->editNameList();
+        QVERIFY(nameListEditor()->isVisible());
     }
 
     void type(const QString &text)
     {
-        QLineEdit *editor = name_Frm->cellEditor();
+        QLineEdit *editor = nameListEditor()->cellEditor();
         QVERIFY(editor);
         editor->selectAll();
         // As typed through an input method: key events carrying the text.
@@ -94,15 +95,15 @@ private:
 
     void enter()
     {
-        QVERIFY(name_Frm->cellEditor());
-        QTest::keyClick(name_Frm->cellEditor(), Qt::Key_Return);
+        QVERIFY(nameListEditor()->cellEditor());
+        QTest::keyClick(nameListEditor()->cellEditor(), Qt::Key_Return);
     }
 
 private slots:
     void initTestCase()
     {
         m_set = std::make_unique<WindowSetFixture>(m_platform);
-        name_Frm->chooseWorkbook = [this](QWidget *) { return m_chosenFile; };
+        nameListEditor()->chooseWorkbook = [this](QWidget *) { return m_chosenFile; };
     }
 
     void cleanupTestCase()
@@ -120,16 +121,16 @@ private slots:
     void opensOverTheHiddenLauncherAndGivesItBack()
     {
         openEditor({QStringLiteral("张三"), QStringLiteral("李四")});
-        QVERIFY(!Main_Frm->isVisible());
-        QCOMPARE(name_Frm->windowTitle(), QStringLiteral("名单编辑"));
-        QCOMPARE(name_Frm->pages->currentWidget(), name_Frm->listPage);
+        QVERIFY(!launcher()->isVisible());
+        QCOMPARE(nameListEditor()->windowTitle(), QStringLiteral("名单编辑"));
+        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
         QCOMPARE(shown(), (QStringList{"张三", "李四"}));
-        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(name_Frm));
-        QCOMPARE(name_Frm->addButton->text(), QStringLiteral("增加"));
-        QCOMPARE(name_Frm->deleteAllButton->geometry(), QRect(182, 167, 75, 33));
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(nameListEditor()));
+        QCOMPARE(nameListEditor()->addButton->text(), QStringLiteral("增加"));
+        QCOMPARE(nameListEditor()->deleteAllButton->geometry(), QRect(182, 167, 75, 33));
 
-        name_Frm->close();
-        QVERIFY(Main_Frm->isVisible());
+        nameListEditor()->close();
+        QVERIFY(launcher()->isVisible());
     }
 
     // Typing a new name and Enter on the last row store it and leave the
@@ -137,20 +138,20 @@ private slots:
     void typingAndEnter()
     {
         openEditor({QStringLiteral("张三")});
-        name_Frm->addName();
-        QCOMPARE(name_Frm->nameList->state(), NameList::State::Insert);
+        nameListEditor()->addName();
+        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Insert);
         type(QStringLiteral("李四"));
         enter();
         QCOMPARE(stored(), (QStringList{"张三", "李四"}));
-        QCOMPARE(name_Frm->nameList->current(), 1);
-        QCOMPARE(name_Frm->nameList->state(), NameList::State::Browse);
+        QCOMPARE(nameListEditor()->nameList->current(), 1);
+        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Browse);
 
         // Enter on the first row moves to the second without writing anything.
-        name_Frm->nameList->moveTo(0);
+        nameListEditor()->nameList->moveTo(0);
         enter();
-        QCOMPARE(name_Frm->nameList->current(), 1);
+        QCOMPARE(nameListEditor()->nameList->current(), 1);
 
-        name_Frm->addName();
+        nameListEditor()->addName();
         enter();
         QCOMPARE(shown(), (QStringList{"张三", "李四"}));
         QCOMPARE(stored(), (QStringList{"张三", "李四"}));
@@ -162,13 +163,13 @@ private slots:
         type(QStringLiteral("张小三"));
         enter();
         QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
-        QCOMPARE(name_Frm->nameList->current(), 1);
+        QCOMPARE(nameListEditor()->nameList->current(), 1);
 
         // Escape takes the typing back; moving on then writes nothing.
         type(QStringLiteral("王"));
-        QTest::keyClick(name_Frm->cellEditor(), Qt::Key_Escape);
-        QCOMPARE(name_Frm->cellEditor()->text(), QStringLiteral("李四"));
-        name_Frm->nameList->moveTo(0);
+        QTest::keyClick(nameListEditor()->cellEditor(), Qt::Key_Escape);
+        QCOMPARE(nameListEditor()->cellEditor()->text(), QStringLiteral("李四"));
+        nameListEditor()->nameList->moveTo(0);
         QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
     }
 
@@ -187,42 +188,42 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, typed);
         openEditor({QStringLiteral("张三")});
-        name_Frm->addName();
+        nameListEditor()->addName();
         if (!typed.isEmpty())
             type(typed);
         MessageBoxCatcher boxes;
         if (how == QLatin1String("enter"))
             enter();
         else if (how == QLatin1String("save"))
-            name_Frm->saveName();
+            nameListEditor()->saveName();
         else
-            name_Frm->addName();
+            nameListEditor()->addName();
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("姓名不能为空")});
-        QCOMPARE(name_Frm->nameList->state(), NameList::State::Insert);
-        QCOMPARE(name_Frm->cellEditor()->text(), typed);
+        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Insert);
+        QCOMPARE(nameListEditor()->cellEditor()->text(), typed);
         QCOMPARE(stored(), QStringList{QStringLiteral("张三")});
     }
 
     void deleteAndDeleteAll()
     {
         openEditor({QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")});
-        name_Frm->nameList->moveTo(1);
+        nameListEditor()->nameList->moveTo(1);
         MessageBoxCatcher boxes;
-        name_Frm->deleteName();
+        nameListEditor()->deleteName();
         QCOMPARE(stored(), (QStringList{"张三", "王五"}));
         // A row still being added is just dropped.
-        name_Frm->addName();
-        name_Frm->deleteName();
+        nameListEditor()->addName();
+        nameListEditor()->deleteName();
         QCOMPARE(shown(), (QStringList{"张三", "王五"}));
 
-        name_Frm->deleteAllNames();
+        nameListEditor()->deleteAllNames();
         QVERIFY(stored().isEmpty());
         QVERIFY(shown().isEmpty());
         QVERIFY(boxes.texts.isEmpty()); // no question asked
-        name_Frm->close();
+        nameListEditor()->close();
         QTest::qWait(1); // the launcher rebuilds its submenus just after the show
-        QVERIFY(!Main_Frm->menuItem(QStringLiteral("PM_dm1"))->isEnabled());
-        QVERIFY(!Main_Frm->menuItem(QStringLiteral("PM_dm2"))->isEnabled());
+        QVERIFY(!launcher()->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled());
+        QVERIFY(!launcher()->menuItem(QStringLiteral("chosenNameMenu"))->isEnabled());
     }
 
     // What is typed reaches the table only as a bound value and comes back
@@ -242,14 +243,14 @@ private slots:
     {
         QFETCH(QString, name);
         openEditor({QStringLiteral("张三")});
-        name_Frm->addName();
+        nameListEditor()->addName();
         type(name);
-        name_Frm->saveName();
+        nameListEditor()->saveName();
         QCOMPARE(stored(), (QStringList{QStringLiteral("张三"), name}));
         QCOMPARE(shown(), (QStringList{QStringLiteral("张三"), name}));
-        name_Frm->close();
+        nameListEditor()->close();
         QTest::qWait(1);
-        const QList<QAction *> items = Main_Frm->submenu(QStringLiteral("PM_dm2"))->actions();
+        const QList<QAction *> items = launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions();
         QCOMPARE(items.size(), 2);
         QCOMPARE(caption(items.at(1)), name);
     }
@@ -305,18 +306,18 @@ private slots:
         openEditor({QStringLiteral("旧一"), QStringLiteral("旧二")});
         m_chosenFile = fixture(file);
         MessageBoxCatcher boxes;
-        name_Frm->chooseWorkbookToImport();
+        nameListEditor()->chooseWorkbookToImport();
         if (!sheet.isEmpty()) {
-            QCOMPARE(name_Frm->pages->currentWidget(), name_Frm->sheetPage);
-            QCOMPARE(name_Frm->workbookLabel->text(), fixture(file));
-            QVERIFY(!name_Frm->importSheetButton->isEnabled());
-            const auto items = name_Frm->sheetList->findItems(sheet, Qt::MatchExactly);
+            QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->sheetPage);
+            QCOMPARE(nameListEditor()->workbookLabel->text(), fixture(file));
+            QVERIFY(!nameListEditor()->importSheetButton->isEnabled());
+            const auto items = nameListEditor()->sheetList->findItems(sheet, Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             items.first()->setCheckState(Qt::Checked);
-            QVERIFY(name_Frm->importSheetButton->isEnabled());
-            name_Frm->importCheckedSheet();
+            QVERIFY(nameListEditor()->importSheetButton->isEnabled());
+            nameListEditor()->importCheckedSheet();
         }
-        QCOMPARE(name_Frm->pages->currentWidget(), name_Frm->listPage);
+        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
         QCOMPARE(stored(), list);
         QCOMPARE(shown(), list);
         if (message.isEmpty()) {
@@ -331,8 +332,8 @@ private slots:
     {
         openEditor({QStringLiteral("旧一")});
         m_chosenFile = fixture(QStringLiteral("several.xls"));
-        name_Frm->chooseWorkbookToImport();
-        QListWidget *list = name_Frm->sheetList;
+        nameListEditor()->chooseWorkbookToImport();
+        QListWidget *list = nameListEditor()->sheetList;
         QCOMPARE(list->count(), 2); // the empty third sheet is not offered
         QCOMPARE(list->item(0)->text(), QStringLiteral("一班"));
         list->item(0)->setCheckState(Qt::Checked);
@@ -343,13 +344,13 @@ private slots:
         // With the only check mark taken off nothing is imported.
         MessageBoxCatcher boxes;
         list->item(1)->setCheckState(Qt::Unchecked);
-        QVERIFY(name_Frm->importSheetButton->isEnabled());
-        name_Frm->importCheckedSheet();
+        QVERIFY(nameListEditor()->importSheetButton->isEnabled());
+        nameListEditor()->importCheckedSheet();
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(stored(), QStringList{QStringLiteral("旧一")});
 
-        name_Frm->cancelImport();
-        QCOMPARE(name_Frm->pages->currentWidget(), name_Frm->listPage);
+        nameListEditor()->cancelImport();
+        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
         QCOMPARE(stored(), QStringList{QStringLiteral("旧一")});
     }
 
@@ -363,7 +364,7 @@ private slots:
                                           "begin select raise(abort, 'refused'); end")));
         m_chosenFile = fixture(QStringLiteral("one-sheet.xlsx"));
         MessageBoxCatcher boxes;
-        name_Frm->chooseWorkbookToImport();
+        nameListEditor()->chooseWorkbookToImport();
         QVERIFY(query.exec(QStringLiteral("drop trigger refuse")));
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(stored(), (QStringList{"旧一", "旧二"}));
@@ -374,7 +375,7 @@ private slots:
     {
         openEditor({QStringLiteral("旧一")});
         MessageBoxCatcher boxes;
-        name_Frm->chooseWorkbookToImport();
+        nameListEditor()->chooseWorkbookToImport();
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(stored(), QStringList{QStringLiteral("旧一")});
     }

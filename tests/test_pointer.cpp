@@ -1,11 +1,11 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
@@ -13,7 +13,7 @@
 #include "pointer/pointerwindow.h"
 #include "pointer/pointersettingsdialog.h"
 #include "pointer/pointersettings.h"
-#include "pointer/smallcontrols.h"
+#include "components/smallcontrols.h"
 #include "windowsetfixture.h"
 
 #include <QAction>
@@ -51,7 +51,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
 
-    QAction *pictureItem(const QString &name) { return Main_Frm->menuItem(name); }
+    QAction *pictureItem(const QString &name) { return launcher()->menuItem(name); }
 
 private slots:
     void initTestCase()
@@ -68,59 +68,59 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        Main_Frm->show();
-        jb.clear();
-        isjb = false;
-        jbgb = false;
+        launcher()->show();
+        pointerState().picture = PointerPicture::Bamboo;
+        pointerState().doodleMode = false;
+        pointerState().cursorMode = false;
         m_platform.cursor = QPoint(300, 200);
     }
 
     // Each row: the settings file, the commands in order ("hot" the hot
     // spot, "menu:<item>" a picture menu item), and the state afterwards:
-    // jb, isjb, jbgb, pointer window up, overlay up.
+    // the picture, doodle mode, cursor mode, pointer window up, overlay up.
     void commands_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("commands");
-        QTest::addColumn<QString>("expectedJb");
+        QTest::addColumn<QString>("picture");
         QTest::addColumn<bool>("doodle");
         QTest::addColumn<bool>("cursor");
         QTest::addColumn<bool>("pointerUp");
         QTest::addColumn<bool>("overlayUp");
         const QByteArray finger("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
         QTest::newRow("no file: hot spot starts doodle with the bamboo")
-            << QByteArray() << QStringList{"hot"} << "JB_zz" << true << false << true << true;
+            << QByteArray() << QStringList{"hot"} << "bamboo" << true << false << true << true;
         QTest::newRow("cursor type: first click shows the finger")
-            << finger << QStringList{"hot"} << "JB_sz" << false << true << true << false;
+            << finger << QStringList{"hot"} << "finger" << false << true << true << false;
         QTest::newRow("cursor type: second click closes it")
-            << finger << QStringList{"hot", "hot"} << "JB_sz" << false << false << false << false;
+            << finger << QStringList{"hot", "hot"} << "finger" << false << false << false << false;
         QTest::newRow("cursor type: third click shows it again")
-            << finger << QStringList{"hot", "hot", "hot"} << "JB_sz" << false << true << true << false;
+            << finger << QStringList{"hot", "hot", "hot"} << "finger" << false << true << true << false;
         QTest::newRow("cursor caption outside the list gives the big arrow")
-            << QByteArray("[leixing]\nlx=gb\n[guangbiao]\nmr=箭头\n") << QStringList{"hot"} << "JB_jt"
+            << QByteArray("[leixing]\nlx=gb\n[guangbiao]\nmr=箭头\n") << QStringList{"hot"} << "bigArrow"
             << false << true << true << false;
         QTest::newRow("upper-case TY is the cursor type")
-            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "JB_jt" << false << true << true << false;
+            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "bigArrow" << false << true << true << false;
         QTest::newRow("menu while the arrow is up swaps in the pencil")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:JB_qb"} << "JB_qb"
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:pencilItem"} << "pencil"
             << false << true << true << false;
         QTest::newRow("hot spot after a menu pick closes the pointer")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:JB_qb", "hot"} << "JB_qb"
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:pencilItem", "hot"} << "pencil"
             << false << false << false << false;
         QTest::newRow("doodle from the menu ignores the doodle default")
-            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:JB_zc"} << "JB_zc"
+            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:rulerItem"} << "ruler"
             << true << false << true << true;
         QTest::newRow("doodle caption outside the list falls back to the bamboo")
-            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "JB_zz" << true << false << true << true;
+            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "bamboo" << true << false << true << true;
         QTest::newRow("binary settings file: doodle with the defaults")
-            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "JB_zz" << true << false << true << true;
+            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "bamboo" << true << false << true << true;
     }
 
     void commands()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, commands);
-        QFETCH(QString, expectedJb);
+        QFETCH(QString, picture);
         QFETCH(bool, doodle);
         QFETCH(bool, cursor);
         QFETCH(bool, pointerUp);
@@ -128,51 +128,51 @@ private slots:
         writeSettings(ini);
         for (const QString &command : commands) {
             if (command == "hot")
-                Main_Frm->startDefaultPointer();
+                launcher()->startDefaultPointer();
             else
-                Main_Frm->choosePointerPicture(pictureItem(command.section(':', 1)));
+                launcher()->choosePointerPicture(pictureItem(command.section(':', 1)));
         }
-        QCOMPARE(jb, expectedJb);
-        QCOMPARE(isjb, doodle);
-        QCOMPARE(jbgb, cursor);
-        QCOMPARE(JB_Frm->isVisible(), pointerUp);
-        QCOMPARE(reinterpret_cast<QWidget *>(Draw_Frm)->isVisible(), overlayUp);
+        QCOMPARE(pointerPictureName(pointerState().picture), picture);
+        QCOMPARE(pointerState().doodleMode, doodle);
+        QCOMPARE(pointerState().cursorMode, cursor);
+        QCOMPARE(pointerWindow()->isVisible(), pointerUp);
+        QCOMPARE(reinterpret_cast<QWidget *>(drawingOverlay())->isVisible(), overlayUp);
         if (pointerUp) {
-            QCOMPARE(JB_Frm->shownPicture(), expectedJb);
-            QCOMPARE(JB_Frm->size(), pointerPicture(expectedJb).size());
+            QCOMPARE(pointerPictureName(pointerWindow()->shownPicture()), picture);
+            QCOMPARE(pointerWindow()->size(), pointerPicture(pointerWindow()->shownPicture()).size());
         }
     }
 
     void pointerWindowFollowsTheMouseWithoutKeepingInsideTheScreen()
     {
-        jb = QStringLiteral("JB_zz");
-        JB_Frm->show();
-        QCOMPARE(JB_Frm->pos(), QPoint(300, 200));
-        QCOMPARE(JB_Frm->size(), QSize(135, 632));
-        QVERIFY(JB_Frm->followTimer.isActive());
-        QVERIFY(!JB_Frm->followMouse()); // the mouse did not move: no move
+        pointerState().picture = PointerPicture::Bamboo;
+        pointerWindow()->show();
+        QCOMPARE(pointerWindow()->pos(), QPoint(300, 200));
+        QCOMPARE(pointerWindow()->size(), QSize(135, 632));
+        QVERIFY(pointerWindow()->followTimer.isActive());
+        QVERIFY(!pointerWindow()->followMouse()); // the mouse did not move: no move
         m_platform.cursor = QPoint(1900, 1060);
-        QVERIFY(JB_Frm->followMouse());
-        QCOMPARE(JB_Frm->pos(), QPoint(1900, 1060));
-        JB_Frm->close();
-        QVERIFY(!JB_Frm->followTimer.isActive());
+        QVERIFY(pointerWindow()->followMouse());
+        QCOMPARE(pointerWindow()->pos(), QPoint(1900, 1060));
+        pointerWindow()->close();
+        QVERIFY(!pointerWindow()->followTimer.isActive());
 
         // Hide and show with another picture: it shrinks to the finger.
-        jb = QStringLiteral("JB_sz");
-        JB_Frm->show();
-        QCOMPARE(JB_Frm->size(), QSize(132, 132));
-        QVERIFY(JB_Frm->windowFlags() & Qt::WindowTransparentForInput);
+        pointerState().picture = PointerPicture::Finger;
+        pointerWindow()->show();
+        QCOMPARE(pointerWindow()->size(), QSize(132, 132));
+        QVERIFY(pointerWindow()->windowFlags() & Qt::WindowTransparentForInput);
     }
 
     void settingsCommandHidesTheLauncherAndTakesThePointer()
     {
-        Main_Frm->openPointerSettings();
-        QVERIFY(!Main_Frm->isVisible());
-        QVERIFY(jbset_frm->isVisible());
-        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)),
-                 QPointer<QWidget>(jbset_frm));
-        QVERIFY(!jbset_frm->mask().isEmpty());
-        QVERIFY(!jbset_frm->mask().contains(QPoint(0, 0)));
+        launcher()->openPointerSettings();
+        QVERIFY(!launcher()->isVisible());
+        QVERIFY(pointerSettingsDialog()->isVisible());
+        QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())),
+                 QPointer<QWidget>(pointerSettingsDialog()));
+        QVERIFY(!pointerSettingsDialog()->mask().isEmpty());
+        QVERIFY(!pointerSettingsDialog()->mask().contains(QPoint(0, 0)));
     }
 
     void dialogControlsSitWhereTheyBelong_data()
@@ -180,22 +180,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("ty_rbtn") << "ty_rbtn" << QRect(24, 38, 113, 17);
-        QTest::newRow("GroupBox1") << "GroupBox1" << QRect(24, 56, 121, 77);
-        QTest::newRow("bs_panel") << "bs_panel" << QRect(38, 3, 64, 17);
+        QTest::newRow("doodleGroup") << "doodleGroup" << QRect(24, 56, 121, 77);
+        QTest::newRow("penColorSwatch") << "penColorSwatch" << QRect(38, 3, 64, 17);
         QTest::newRow("bc_Edit") << "bc_Edit" << QRect(38, 24, 43, 22);
-        QTest::newRow("UpDown1") << "UpDown1" << QRect(81, 24, 16, 22);
+        QTest::newRow("penWidthArrows") << "penWidthArrows" << QRect(81, 24, 16, 22);
         QTest::newRow("ty_cmbox") << "ty_cmbox" << QRect(36, 51, 64, 22);
         QTest::newRow("gb_rbtn") << "gb_rbtn" << QRect(24, 135, 113, 17);
-        QTest::newRow("GroupBox2") << "GroupBox2" << QRect(24, 155, 121, 25);
+        QTest::newRow("cursorGroup") << "cursorGroup" << QRect(24, 155, 121, 25);
         QTest::newRow("th_cmbox") << "th_cmbox" << QRect(37, 2, 64, 22);
-        QTest::newRow("close_pbtn") << "close_pbtn" << QRect(149, 16, 18, 20);
+        QTest::newRow("closeButton") << "closeButton" << QRect(149, 16, 18, 20);
     }
 
     void dialogControlsSitWhereTheyBelong()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        auto *control = jbset_frm->findChild<QWidget *>(name);
+        auto *control = pointerSettingsDialog()->findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), geometry);
     }
@@ -223,15 +223,15 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, shown);
         writeSettings(ini);
-        jbset_frm->show();
+        pointerSettingsDialog()->show();
         QStringList enabled;
-        if (jbset_frm->penColorSwatch->isEnabled()) enabled << "swatch";
-        if (jbset_frm->penWidthEdit->isEnabled()) enabled << "width";
-        if (jbset_frm->doodlePictureBox->isEnabled()) enabled << "doodle";
-        if (jbset_frm->cursorPictureBox->isEnabled()) enabled << "cursor";
-        QCOMPARE((QStringList{jbset_frm->doodleTypeButton->isChecked() ? "ty" : jbset_frm->cursorTypeButton->isChecked() ? "gb" : "none",
-                              jbset_frm->penColorSwatch->color().name(), jbset_frm->penWidthEdit->text(),
-                              jbset_frm->doodlePictureBox->currentText(), jbset_frm->cursorPictureBox->currentText(),
+        if (pointerSettingsDialog()->penColorSwatch->isEnabled()) enabled << "swatch";
+        if (pointerSettingsDialog()->penWidthEdit->isEnabled()) enabled << "width";
+        if (pointerSettingsDialog()->doodlePictureBox->isEnabled()) enabled << "doodle";
+        if (pointerSettingsDialog()->cursorPictureBox->isEnabled()) enabled << "cursor";
+        QCOMPARE((QStringList{pointerSettingsDialog()->doodleTypeButton->isChecked() ? "ty" : pointerSettingsDialog()->cursorTypeButton->isChecked() ? "gb" : "none",
+                              pointerSettingsDialog()->penColorSwatch->color().name(), pointerSettingsDialog()->penWidthEdit->text(),
+                              pointerSettingsDialog()->doodlePictureBox->currentText(), pointerSettingsDialog()->cursorPictureBox->currentText(),
                               enabled.join(' ')}),
                  shown);
     }
@@ -239,30 +239,30 @@ private slots:
     void closingSavesAllFive()
     {
         writeSettings("; mine\n[leixing]\nlx=ty\n");
-        jbset_frm->show();
-        jbset_frm->cursorTypeButton->click();
-        QVERIFY(!jbset_frm->penWidthEdit->isEnabled());
-        QVERIFY(jbset_frm->cursorPictureBox->isEnabled());
-        jbset_frm->penWidthEdit->setText(QStringLiteral("99"));
-        jbset_frm->saveAndClose();
+        pointerSettingsDialog()->show();
+        pointerSettingsDialog()->cursorTypeButton->click();
+        QVERIFY(!pointerSettingsDialog()->penWidthEdit->isEnabled());
+        QVERIFY(pointerSettingsDialog()->cursorPictureBox->isEnabled());
+        pointerSettingsDialog()->penWidthEdit->setText(QStringLiteral("99"));
+        pointerSettingsDialog()->saveAndClose();
         QCOMPARE(QString::fromUtf8(savedSettings()),
                  QStringLiteral("; mine\n[leixing]\nlx=gb\n\n[tuya]\nbs=clRed\nbc=99\nmr=竹子\n\n[guangbiao]\nmr=大箭头\n"));
-        QVERIFY(!jbset_frm->isVisible());
-        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(!pointerSettingsDialog()->isVisible());
+        QVERIFY(launcher()->isVisible());
     }
 
     void badWidthWritesNothingAndStaysOpen()
     {
         writeSettings("[leixing]\nlx=gb\n");
-        jbset_frm->show();
-        jbset_frm->doodleTypeButton->click();
-        jbset_frm->penWidthEdit->setText(QStringLiteral("12a"));
+        pointerSettingsDialog()->show();
+        pointerSettingsDialog()->doodleTypeButton->click();
+        pointerSettingsDialog()->penWidthEdit->setText(QStringLiteral("12a"));
         MessageBoxCatcher boxes;
-        jbset_frm->saveAndClose();
+        pointerSettingsDialog()->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().contains(QStringLiteral("12a")));
         QCOMPARE(savedSettings(), QByteArray("[leixing]\nlx=gb\n"));
-        QVERIFY(jbset_frm->isVisible());
+        QVERIFY(pointerSettingsDialog()->isVisible());
     }
 
     void unwritableDataFolderNamesTheFile()
@@ -271,27 +271,27 @@ private slots:
         const QString data = m_set->dir.filePath(QStringLiteral("data"));
         QDir(m_set->dir.path()).rename(QStringLiteral("data"), QStringLiteral("data.away"));
         const auto back = qScopeGuard([&] { QDir(m_set->dir.path()).rename(QStringLiteral("data.away"), QStringLiteral("data")); });
-        jbset_frm->show();
+        pointerSettingsDialog()->show();
         MessageBoxCatcher boxes;
-        jbset_frm->saveAndClose();
+        pointerSettingsDialog()->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(DataFolder::pointerSettings()), qPrintable(boxes.texts.first()));
-        QVERIFY(jbset_frm->isVisible());
+        QVERIFY(pointerSettingsDialog()->isVisible());
         QVERIFY(!QFile::exists(data));
     }
 
     void savingDoodleTypeWhileTheCursorPointerIsUpStartsDoodle()
     {
         writeSettings("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
-        Main_Frm->startDefaultPointer();
-        QVERIFY(jbgb);
-        Main_Frm->openPointerSettings();
-        jbset_frm->doodleTypeButton->click();
-        jbset_frm->saveAndClose();
-        QVERIFY(!jbgb);
-        QVERIFY(isjb);
-        QCOMPARE(jb, QStringLiteral("JB_sz"));
-        QVERIFY(reinterpret_cast<QWidget *>(Draw_Frm)->isVisible());
+        launcher()->startDefaultPointer();
+        QVERIFY(pointerState().cursorMode);
+        launcher()->openPointerSettings();
+        pointerSettingsDialog()->doodleTypeButton->click();
+        pointerSettingsDialog()->saveAndClose();
+        QVERIFY(!pointerState().cursorMode);
+        QVERIFY(pointerState().doodleMode);
+        QCOMPARE(pointerState().picture, PointerPicture::Finger);
+        QVERIFY(reinterpret_cast<QWidget *>(drawingOverlay())->isVisible());
     }
 
     void widthArrowsStartFromTheTypedNumber_data()
@@ -310,9 +310,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, delta);
         QFETCH(QString, after);
-        jbset_frm->penWidthEdit->setText(typed);
-        jbset_frm->penWidthArrows->step(delta);
-        QCOMPARE(jbset_frm->penWidthEdit->text(), after);
+        pointerSettingsDialog()->penWidthEdit->setText(typed);
+        pointerSettingsDialog()->penWidthArrows->step(delta);
+        QCOMPARE(pointerSettingsDialog()->penWidthEdit->text(), after);
     }
 };
 

@@ -1,11 +1,11 @@
 #include "testsupport.h"
+#include "windowaccess.h"
 
-#include "app/datafolder.h"
+#include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "app/services.h"
-#include "app/shared.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/platform.h"
 #include "pointer/pointerwindow.h"
@@ -78,7 +78,8 @@ private slots:
         Services services{Platform::instance(), db, voice, sound};
         MessageBoxCatcher boxes;
         WindowSet windows(services);
-        Main_Frm->show();
+        testWindows = &windows;
+        launcher()->show();
 
         // A window with a big button for the pointer to lie over.
         QPushButton target(QStringLiteral("按钮"));
@@ -93,11 +94,11 @@ private slots:
         // The hot spot: the big arrow with its top left corner on the mouse.
         const QPoint mouse = target.mapToGlobal(QPoint(30, 30));
         moveMouse(mouse);
-        Main_Frm->startDefaultPointer();
-        QVERIFY(JB_Frm->isVisible());
-        QTRY_COMPARE(JB_Frm->pos(), mouse);
+        launcher()->startDefaultPointer();
+        QVERIFY(pointerWindow()->isVisible());
+        QTRY_COMPARE(pointerWindow()->pos(), mouse);
         QTest::qWait(300);
-        const QImage arrow = pointerPicture(QStringLiteral("JB_jt"));
+        const QImage arrow = pointerPicture(PointerPicture::BigArrow);
         QImage screen = Platform::instance().grabScreen();
         QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
 
@@ -105,24 +106,24 @@ private slots:
         // picture covers the button (the mouse outran the pointer).
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        JB_Frm->followTimer.stop();
+        pointerWindow()->followTimer.stop();
         moveMouse(mouse + QPoint(40, 40));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 2);
-        JB_Frm->followTimer.start();
-        QTRY_COMPARE(JB_Frm->pos(), mouse + QPoint(40, 40));
+        pointerWindow()->followTimer.start();
+        QTRY_COMPARE(pointerWindow()->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.
         moveMouse(QPoint(1900, 1070));
-        QTRY_COMPARE(JB_Frm->pos(), QPoint(1900, 1070));
+        QTRY_COMPARE(pointerWindow()->pos(), QPoint(1900, 1070));
 
         // The settings dialog takes ownership: the picture lies over it.
         const QPoint overDialog(1000, 400);
         moveMouse(overDialog);
-        Main_Frm->openPointerSettings();
-        QVERIFY(QTest::qWaitForWindowExposed(jbset_frm));
+        launcher()->openPointerSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(pointerSettingsDialog()));
         QTest::qWait(500);
-        const QRect dialog(jbset_frm->pos(), jbset_frm->size());
+        const QRect dialog(pointerSettingsDialog()->pos(), pointerSettingsDialog()->size());
         QVERIFY2(dialog.intersects(QRect(overDialog, arrow.size())), "dialog not under the pointer");
         screen = Platform::instance().grabScreen();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-pointer-over-dialog.png")));
@@ -136,13 +137,13 @@ private slots:
         QVERIFY2(pictureShare(screen, arrow, dialog.topLeft() + QPoint(30, 60), QRegion(dialog)) > 0.95,
                  "the pointer fell under the clicked dialog");
 
-        jbset_frm->saveAndClose();
-        QVERIFY(Main_Frm->isVisible());
-        QVERIFY(JB_Frm->isVisible()); // cursor pointer stays up
+        pointerSettingsDialog()->saveAndClose();
+        QVERIFY(launcher()->isVisible());
+        QVERIFY(pointerWindow()->isVisible()); // cursor pointer stays up
 
         // Second hot spot click: gone.
-        Main_Frm->startDefaultPointer();
-        QVERIFY(!JB_Frm->isVisible());
+        launcher()->startDefaultPointer();
+        QVERIFY(!pointerWindow()->isVisible());
         QVERIFY(boxes.texts.isEmpty());
         DataFolder::setBaseDirForTests(QString());
     }

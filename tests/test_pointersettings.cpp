@@ -1,5 +1,5 @@
-#include "pointer/colorident.h"
-#include "pointer/inifile.h"
+#include "common/colorident.h"
+#include "common/inifile.h"
 #include "pointer/pointersettings.h"
 
 #include <QDir>
@@ -153,19 +153,19 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("expected"); // type, pen, width, doodle picture, cursor picture
         QTest::newRow("no file: the defaults")
-            << QByteArray("<none>") << QStringList{"ty", "clRed", "8", "JB_zz", "JB_jt"};
+            << QByteArray("<none>") << QStringList{"ty", "clRed", "8", "bamboo", "bigArrow"};
         QTest::newRow("all set")
             << QByteArray("[leixing]\nlx=gb\n[tuya]\nbs=clBlue\nbc=0x10\nmr=铅笔\n[guangbiao]\nmr=手指\n")
-            << QStringList{"gb", "clBlue", "16", "JB_qb", "JB_sz"};
+            << QStringList{"gb", "clBlue", "16", "pencil", "finger"};
         QTest::newRow("bad hand edits: fallbacks")
             << QByteArray("[tuya]\nbs=clPink\nbc=abc\nmr=竹竿\n[guangbiao]\nmr=箭头\n")
-            << QStringList{"ty", "clRed", "8", "JB_zz", "JB_jt"};
+            << QStringList{"ty", "clRed", "8", "bamboo", "bigArrow"};
         QTest::newRow("empty captions fall back")
-            << QByteArray("[tuya]\nmr=\n[guangbiao]\nmr=\n") << QStringList{"ty", "clRed", "8", "JB_zz", "JB_jt"};
+            << QByteArray("[tuya]\nmr=\n[guangbiao]\nmr=\n") << QStringList{"ty", "clRed", "8", "bamboo", "bigArrow"};
         QTest::newRow("width 99999 kept as written")
-            << QByteArray("[tuya]\nbc=99999\n") << QStringList{"ty", "clRed", "99999", "JB_zz", "JB_jt"};
+            << QByteArray("[tuya]\nbc=99999\n") << QStringList{"ty", "clRed", "99999", "bamboo", "bigArrow"};
         QTest::newRow("upper-case TY is not the doodle type")
-            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"TY", "clRed", "8", "JB_zz", "JB_jt"};
+            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"TY", "clRed", "8", "bamboo", "bigArrow"};
     }
 
     void pointerSettings()
@@ -175,8 +175,8 @@ private slots:
         const QString path = file == "<none>" ? m_dir.filePath(QStringLiteral("jbset.ini")) : fileWith(file);
         const PointerSettings settings = PointerSettings::read(path);
         QCOMPARE(QStringList({settings.type(), ::colorToIdent(settings.penColor()),
-                              QString::number(settings.penWidth()), settings.doodlePicture(),
-                              settings.cursorPicture()}),
+                              QString::number(settings.penWidth()), pointerPictureName(settings.doodlePicture()),
+                              pointerPictureName(settings.cursorPicture())}),
                  expected);
     }
 

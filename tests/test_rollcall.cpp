@@ -1,9 +1,9 @@
 #include "rollcallfixture.h"
+#include "windowaccess.h"
 
 #include "app/launchermenu.h"
-#include "app/menucaption.h"
-#include "app/myfunction.h"
-#include "app/shared.h"
+#include "common/menucaption.h"
+#include "common/placement.h"
 #include "platform/x11platform.h"
 #include "rollcall/announcer.h"
 #include "rollcall/phrasesettingswindow.h"
@@ -50,7 +50,7 @@ void writeSound(const QString &fileName, int ms)
 
 QAction *item(const QString &name, const QString &text)
 {
-    auto *action = new QAction(Main_Frm);
+    auto *action = new QAction(launcher());
     action->setObjectName(name);
     setCaption(action, text);
     return action;
@@ -242,28 +242,28 @@ private slots:
             rows << QVariantList{name};
         QVERIFY(program.fill("name", rows));
 
-        Main_Frm->startRandomRollCall();
-        QCOMPARE(m, 3);
-        QVERIFY(Main_Frm->countTimer.isActive() && Main_Frm->nameTimer.isActive());
-        QCOMPARE(Main_Frm->countTimer.interval(), 500);
-        QCOMPARE(Main_Frm->nameTimer.interval(), 600);
+        launcher()->startRandomRollCall();
+        QCOMPARE(rollCall()->count(), 3);
+        QVERIFY(rollCall()->countTimer.isActive() && rollCall()->nameTimer.isActive());
+        QCOMPARE(rollCall()->countTimer.interval(), 500);
+        QCOMPARE(rollCall()->nameTimer.interval(), 600);
         // From here on the test plays the ticks itself, in the timers' order.
-        Main_Frm->countTimer.stop();
-        Main_Frm->nameTimer.stop();
+        rollCall()->countTimer.stop();
+        rollCall()->nameTimer.stop();
 
         QStringList digits;
         for (int tick = 0; tick < 4; ++tick) {
-            Main_Frm->countTick();
+            rollCall()->countTick();
             digits << RollCallFixture::shownTexts();
-            if (m >= 0) {
-                Main_Frm->nameTick(); // the count is not over: nothing
+            if (rollCall()->count() >= 0) {
+                rollCall()->nameTick(); // the count is not over: nothing
                 QCOMPARE(RollCallFixture::shownTexts().size(), 1);
             }
         }
         QCOMPARE(digits, (QStringList{"3", "2", "1", "0"}));
-        QCOMPARE(m, -1);
-        QVERIFY(Main_Frm->isVisible());
-        Main_Frm->countTick(); // after "0" the count tick does nothing
+        QCOMPARE(rollCall()->count(), -1);
+        QVERIFY(launcher()->isVisible());
+        rollCall()->countTick(); // after "0" the count tick does nothing
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QVERIFY(program.voice.spoken.isEmpty());
 
@@ -273,24 +273,24 @@ private slots:
         int ticksDuring = 0;
         QTimer::singleShot(1000, [&] {
             during = RollCallFixture::shownTexts();
-            Main_Frm->nameTick();
-            Main_Frm->countTick();
+            rollCall()->nameTick();
+            rollCall()->countTick();
             ++ticksDuring;
         });
-        Main_Frm->countTimer.start();
-        Main_Frm->nameTimer.start();
+        rollCall()->countTimer.start();
+        rollCall()->nameTimer.start();
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->nameTick();
+        rollCall()->nameTick();
         QVERIFY(clock.elapsed() >= 3000);
         QCOMPARE(ticksDuring, 1);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(names.contains(program.voice.spoken.first()));
         QCOMPARE(during, program.voice.spoken);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
-        QVERIFY(!Main_Frm->countTimer.isActive());
-        QVERIFY(!Main_Frm->nameTimer.isActive());
-        QCOMPARE(m, -1);
+        QVERIFY(!rollCall()->countTimer.isActive());
+        QVERIFY(!rollCall()->nameTimer.isActive());
+        QCOMPARE(rollCall()->count(), -1);
         QCOMPARE(program.column("select 姓名 from name"), names);
         QVERIFY(program.boxes.texts.isEmpty());
     }
@@ -300,15 +300,15 @@ private slots:
         PlatformForTest platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {}));
-        Main_Frm->startRandomRollCall();
-        Main_Frm->countTimer.stop();
-        Main_Frm->nameTimer.stop();
+        launcher()->startRandomRollCall();
+        rollCall()->countTimer.stop();
+        rollCall()->nameTimer.stop();
         for (int tick = 0; tick < 4; ++tick)
-            Main_Frm->countTick();
+            rollCall()->countTick();
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->nameTick();
+        rollCall()->nameTick();
         // Nothing drawn or spoken, but the "0" is cleared and the three seconds pass.
         QVERIFY(clock.elapsed() >= 3000);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
@@ -317,11 +317,11 @@ private slots:
 
         // A name list that cannot be read: the error, and no count.
         QSqlQuery(program.db.database()).exec(QStringLiteral("alter table name rename to gone"));
-        m = -1;
-        Main_Frm->startRandomRollCall();
+        rollCall()->setCount(-1);
+        launcher()->startRandomRollCall();
         QTRY_COMPARE(program.boxes.texts.size(), 1);
-        QCOMPARE(m, 3);
-        QVERIFY(!Main_Frm->countTimer.isActive() && !Main_Frm->nameTimer.isActive());
+        QCOMPARE(rollCall()->count(), 3);
+        QVERIFY(!rollCall()->countTimer.isActive() && !rollCall()->nameTimer.isActive());
     }
 
     void nameTickPicksFromTheNamesAfterAMenuRebuild()
@@ -331,12 +331,12 @@ private slots:
         PlatformForTest platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
-        Main_Frm->startRandomRollCall();
-        Main_Frm->countTimer.stop();
-        Main_Frm->nameTimer.stop();
-        Main_Frm->rebuildSubmenus();
-        m = -1;
-        Main_Frm->nameTick();
+        launcher()->startRandomRollCall();
+        rollCall()->countTimer.stop();
+        rollCall()->nameTimer.stop();
+        launcher()->rebuildSubmenus();
+        rollCall()->setCount(-1);
+        rollCall()->nameTick();
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("王小明")});
     }
 
@@ -344,15 +344,15 @@ private slots:
     {
         PlatformForTest platform;
         RollCallFixture program(platform);
-        m = 2;
+        rollCall()->setCount(2);
         QStringList during;
         QTimer::singleShot(500, [&] { during = RollCallFixture::shownTexts(); });
-        Main_Frm->callChosenName(item("xm1", kAwkwardNames.at(4)));
+        launcher()->callChosenName(item("nameItem1", kAwkwardNames.at(4)));
         QCOMPARE(during, QStringList{kAwkwardNames.at(4)});
         QCOMPARE(program.voice.spoken, QStringList{kAwkwardNames.at(4)});
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
-        QCOMPARE(m, 2);
-        QVERIFY(!Main_Frm->countTimer.isActive());
+        QCOMPARE(rollCall()->count(), 2);
+        QVERIFY(!rollCall()->countTimer.isActive());
     }
 
     void phraseTakesTheFirstRowBeginningWithIt()
@@ -365,24 +365,30 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        Main_Frm->choosePhrase(item("gl2", QStringLiteral("加油")));
+        launcher()->choosePhrase(item("phraseItem2", QStringLiteral("加油")));
         QCOMPARE(program.sound.played, QStringList{DataFolder::soundFolder() + QStringLiteral("/鼓声.wav")});
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("加油")});
         QVERIFY(clock.elapsed() >= 300 + 2000);
 
         // A sound name that leads out of the sound folder plays nothing.
         program.sound.played.clear();
-        Main_Frm->choosePhrase(item("gl3", QStringLiteral("不错")));
+        launcher()->choosePhrase(item("phraseItem3", QStringLiteral("不错")));
         QVERIFY(program.sound.played.isEmpty());
         QCOMPARE(program.voice.spoken.last(), QStringLiteral("不错"));
 
         // "编辑鼓励" opens the settings instead of the launcher.
-        Main_Frm->show();
-        Main_Frm->choosePhrase(item("glseft", QStringLiteral("编辑鼓励")));
-        QVERIFY(glset_Frm->isVisible());
-        QVERIFY(!Main_Frm->isVisible());
-        glset_Frm->close();
-        QVERIFY(Main_Frm->isVisible());
+        launcher()->show();
+        launcher()->rebuildSubmenus();
+        const QList<QAction *> phraseItems = launcher()->submenu(QStringLiteral("phraseMenu"))->actions();
+        const auto editItem = std::find_if(phraseItems.begin(), phraseItems.end(), [](QAction *action) {
+            return action->objectName() == QLatin1String("editPhrasesItem");
+        });
+        QVERIFY(editItem != phraseItems.end());
+        launcher()->choosePhrase(*editItem);
+        QVERIFY(phraseSettings()->isVisible());
+        QVERIFY(!launcher()->isVisible());
+        phraseSettings()->close();
+        QVERIFY(launcher()->isVisible());
         QVERIFY(program.boxes.texts.isEmpty());
     }
 
@@ -392,35 +398,35 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"请输入鼓励词", "无", "试听"}, {" 请输入 鼓励词 ", "无", "试听"}, {"好厉害", "掌声", "试听"},
                                       {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
-        glset_Frm->show();
+        phraseSettings()->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
-        QCOMPARE(glset_Frm->phrases->rowCount(), 2);
-        QVERIFY(glset_Frm->grid->isColumnHidden(PhraseModel::Id));
-        QCOMPARE(glset_Frm->grid->columnWidth(PhraseModel::Phrase), 136);
-        QVERIFY(!(glset_Frm->phrases->flags(glset_Frm->phrases->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
+        QCOMPARE(phraseSettings()->phrases->rowCount(), 2);
+        QVERIFY(phraseSettings()->grid->isColumnHidden(PhraseModel::Id));
+        QCOMPARE(phraseSettings()->grid->columnWidth(PhraseModel::Phrase), 136);
+        QVERIFY(!(phraseSettings()->phrases->flags(phraseSettings()->phrases->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
 
         // "增加" writes a placeholder row at once; it is gone at the next show.
-        glset_Frm->addPhrase();
+        phraseSettings()->addPhrase();
         QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 || '|' || 试听 from guli").last(), QStringLiteral("请输入鼓励词|无|试听"));
-        QCOMPARE(glset_Frm->grid->currentIndex().row(), 2);
-        QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(JB_Frm)), QPointer<QWidget>(glset_Frm));
-        glset_Frm->close();
-        glset_Frm->show();
+        QCOMPARE(phraseSettings()->grid->currentIndex().row(), 2);
+        QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(phraseSettings()));
+        phraseSettings()->close();
+        phraseSettings()->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
 
         // A phrase still in its editor when the window closes is kept, and
         // the launcher offers it at once.
-        glset_Frm->addPhrase();
-        glset_Frm->cellClicked(glset_Frm->phrases->index(2, PhraseModel::Phrase));
-        auto *editor = glset_Frm->grid->viewport()->findChild<QComboBox *>();
+        phraseSettings()->addPhrase();
+        phraseSettings()->cellClicked(phraseSettings()->phrases->index(2, PhraseModel::Phrase));
+        auto *editor = phraseSettings()->grid->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
-        glset_Frm->close();
+        phraseSettings()->close();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>"}));
-        QVERIFY(Main_Frm->isVisible());
+        QVERIFY(launcher()->isVisible());
         QTest::qWait(1); // the launcher rebuilds its submenus just after its show
         QStringList offered;
-        for (QAction *action : Main_Frm->submenu(QStringLiteral("PM_gl"))->actions())
+        for (QAction *action : launcher()->submenu(QStringLiteral("phraseMenu"))->actions())
             offered << caption(action);
         QCOMPARE(offered, (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>", "", "编辑鼓励"}));
         QVERIFY(program.boxes.texts.isEmpty());
@@ -431,52 +437,52 @@ private slots:
         PlatformForTest platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
-        glset_Frm->show();
-        PhraseModel *table = glset_Frm->phrases;
-        glset_Frm->grid->setCurrentIndex(table->index(1, PhraseModel::Phrase));
+        phraseSettings()->show();
+        PhraseModel *table = phraseSettings()->phrases;
+        phraseSettings()->grid->setCurrentIndex(table->index(1, PhraseModel::Phrase));
         table->setData(table->index(1, PhraseModel::Phrase), QString());
-        glset_Frm->savePhrases();
+        phraseSettings()->savePhrases();
         QTRY_COMPARE(program.boxes.texts, QStringList{QStringLiteral("鼓励词不能为空,请检查")});
         QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
         QCOMPARE(table->index(1, PhraseModel::Phrase).data().toString(), QString());
-        QCOMPARE(glset_Frm->grid->currentIndex().row(), 1);
+        QCOMPARE(phraseSettings()->grid->currentIndex().row(), 1);
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // The same through the grid's own editor, still open when "保存" is clicked.
         table->revertAll();
-        glset_Frm->cellClicked(table->index(1, PhraseModel::Phrase));
-        auto *editor = glset_Frm->grid->viewport()->findChild<QComboBox *>();
+        phraseSettings()->cellClicked(table->index(1, PhraseModel::Phrase));
+        auto *editor = phraseSettings()->grid->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         QCOMPARE(editor->currentText(), QStringLiteral("不错"));
         editor->setEditText(QString());
-        glset_Frm->savePhrases();
+        phraseSettings()->savePhrases();
         QTRY_COMPARE(program.boxes.texts.size(), 2);
         QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // Moving to another row writes the row left; refused, the grid stays on it.
-        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QTRY_COMPARE(program.boxes.texts.size(), 3);
-        QTRY_COMPARE(glset_Frm->grid->currentIndex().row(), 1);
+        QTRY_COMPARE(phraseSettings()->grid->currentIndex().row(), 1);
         table->setData(table->index(1, PhraseModel::Phrase), QStringLiteral("继续努力"));
-        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
-        QTRY_COMPARE(glset_Frm->grid->currentIndex(), table->index(0, PhraseModel::Sound));
+        QTRY_COMPARE(phraseSettings()->grid->currentIndex(), table->index(0, PhraseModel::Sound));
 
         // Written right, the same row is saved exactly as typed.
         table->setData(table->index(1, PhraseModel::Phrase), kAwkwardNames.at(2));
-        glset_Frm->savePhrases();
+        phraseSettings()->savePhrases();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", kAwkwardNames.at(2)}));
         QCOMPARE(program.boxes.texts.size(), 3);
 
         // "删除" takes the current row at once.
-        glset_Frm->grid->setCurrentIndex(table->index(0, PhraseModel::Phrase));
-        glset_Frm->deletePhrase();
+        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Phrase));
+        phraseSettings()->deletePhrase();
         QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
-        glset_Frm->deletePhrase();
-        glset_Frm->deletePhrase(); // nothing left to delete: a message, no harm
+        phraseSettings()->deletePhrase();
+        phraseSettings()->deletePhrase(); // nothing left to delete: a message, no harm
         QTRY_COMPARE(program.boxes.texts.size(), 4);
-        glset_Frm->close();
+        phraseSettings()->close();
     }
 
     void auditionPlaysAndSpeaksWithoutBlanks()
@@ -485,22 +491,22 @@ private slots:
         RollCallFixture program(platform);
         writeSound(QStringLiteral("掌声.wav"), 100);
         QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));
-        glset_Frm->show();
-        PhraseModel *table = glset_Frm->phrases;
-        glset_Frm->cellClicked(table->index(0, PhraseModel::Audition));
+        phraseSettings()->show();
+        PhraseModel *table = phraseSettings()->phrases;
+        phraseSettings()->cellClicked(table->index(0, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 1);
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("真了不起")});
-        QCOMPARE(glset_Frm->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(phraseSettings()->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         // A phrase of blanks plays its sound only.
-        glset_Frm->cellClicked(table->index(1, PhraseModel::Audition));
+        phraseSettings()->cellClicked(table->index(1, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 2);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         // A click on a phrase opens its editor at once.
-        glset_Frm->cellClicked(table->index(0, PhraseModel::Phrase));
-        QVERIFY(glset_Frm->grid->editTriggers() != QAbstractItemView::NoEditTriggers);
-        QVERIFY(glset_Frm->grid->viewport()->findChild<QComboBox *>());
-        glset_Frm->close();
+        phraseSettings()->cellClicked(table->index(0, PhraseModel::Phrase));
+        QVERIFY(phraseSettings()->grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(phraseSettings()->grid->viewport()->findChild<QComboBox *>());
+        phraseSettings()->close();
     }
 };
 

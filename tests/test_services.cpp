@@ -1,8 +1,8 @@
-#include "app/datafolder.h"
-#include "app/pause.h"
-#include "app/sound.h"
-#include "app/speech.h"
-#include "app/voicelist.h"
+#include "common/datafolder.h"
+#include "common/pause.h"
+#include "common/sound.h"
+#include "common/speech.h"
+#include "common/voicelist.h"
 
 #include <QDir>
 #include <QElapsedTimer>

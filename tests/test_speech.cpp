@@ -1,6 +1,6 @@
 // Speaks Chinese through the real speech service (tools/test points it at a
 // private speech-dispatcher that writes to no sound device).
-#include "app/speech.h"
+#include "common/speech.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,10 +4,11 @@
 // sample class database, with recording speech and sound, for tests that
 // drive the windows the way the program does.
 
-#include "app/datafolder.h"
-#include "app/services.h"
-#include "app/sound.h"
-#include "app/speech.h"
+#include "common/datafolder.h"
+#include "windowaccess.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "common/speech.h"
 #include "app/windowset.h"
 #include "store/classdb.h"
 
@@ -28,6 +29,7 @@ public:
         db = std::make_unique<ClassDb>();
         services = std::make_unique<Services>(Services{platform, *db, voice, sound});
         windows = std::make_unique<WindowSet>(*services);
+        testWindows = windows.get();
     }
     ~WindowSetFixture()
     {

@@ -1,6 +1,6 @@
 #include "smallcontrols.h"
 
-#include "inifile.h"
+#include "common/inifile.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -111,5 +111,14 @@ QColor chooseColor(QWidget *parent, const QColor &initial)
     const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("颜色"),
                                                  QColorDialog::DontUseNativeDialog);
     QCoreApplication::removeTranslator(&texts);
+    return chosen;
+}
+
+std::optional<QColor> ColorChooser::choose(QWidget *parent)
+{
+    const QColor chosen = chooseColor(parent, m_last);
+    if (!chosen.isValid())
+        return std::nullopt;
+    m_last = chosen;
     return chosen;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFrame>
 #include <QWidget>
@@ -47,3 +49,15 @@ private:
 // The colour dialog with Chinese texts; `initial` is preselected. Returns an
 // invalid colour when the user cancels.
 QColor chooseColor(QWidget *parent, const QColor &initial);
+
+// The colour dialog of a window: it opens with the colour chosen in it last.
+class ColorChooser
+{
+public:
+    explicit ColorChooser(const QColor &first) : m_last(first) {}
+    // Nothing when the teacher cancels.
+    std::optional<QColor> choose(QWidget *parent);
+
+private:
+    QColor m_last;
+};

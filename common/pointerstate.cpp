@@ -1,0 +1,17 @@
+#include "pointerstate.h"
+
+#include "services.h"
+
+#include "platform/platform.h"
+
+void PointerState::keepAbove(QWidget *owner)
+{
+    if (m_window)
+        m_platform.keepAbove(m_window, owner);
+}
+
+void keepPointerAbove(const Services &services, QWidget *window)
+{
+    if (services.pointer)
+        services.pointer->keepAbove(window);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+class Platform;
+class QWidget;
+
+// The teaching pointer's pictures, in the order the menus and the settings
+// dialog list them.
+enum class PointerPicture { Bamboo, Pencil, BigArrow, Ruler, Finger };
+
+// What the tools share about the teaching pointer: which picture it shows,
+// which mode is on, and its window, which every window that comes up over
+// the screen keeps above itself so that the picture stays visible.
+class PointerState
+{
+public:
+    explicit PointerState(Platform &platform) : m_platform(platform) {}
+
+    // The picture the pointer window shows at its next show.
+    PointerPicture picture = PointerPicture::Bamboo;
+    // The doodle overlay is under the pointer.
+    bool doodleMode = false;
+    // The pointer stands in for the mouse pointer (also while the drawing
+    // toolbar has taken it away for a moment).
+    bool cursorMode = false;
+
+    void setWindow(QWidget *window) { m_window = window; }
+    QWidget *window() const { return m_window; }
+    // Keeps the pointer window stacked above `owner` (nullptr: simply on top).
+    void keepAbove(QWidget *owner);
+
+private:
+    Platform &m_platform;
+    QWidget *m_window = nullptr;
+};

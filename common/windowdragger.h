@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPoint>
+
+#include <optional>
+
+class Platform;
+class QWidget;
+
+// Lets the teacher drag a frameless window by its background: a press
+// remembers where the window was gripped, and each move while the left
+// button is down puts the grip under the mouse again. A window that comes
+// within 20 pixels of the screen's left or top edge sticks to it.
+class WindowDragger
+{
+public:
+    explicit WindowDragger(Platform &platform) : m_platform(platform) {}
+
+    // `at` is in the window's own coordinates.
+    void press(QPoint at) { m_grip = at; }
+    // Where the window goes for a mouse move to `at`; nothing while the left
+    // button is up (a move event may come late, after the release).
+    std::optional<QPoint> moveTo(const QWidget *window, QPoint at, Qt::MouseButtons buttons) const;
+
+private:
+    Platform &m_platform;
+    QPoint m_grip;
+};
+
+// A dragged window's top left corner `target`, stuck to the left and top
+// screen edges when it comes within 20 pixels of them (or beyond).
+QPoint snapToEdges(const QPoint &target);

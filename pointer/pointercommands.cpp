@@ -1,0 +1,53 @@
+#include "pointercommands.h"
+
+#include "pointersettings.h"
+#include "pointerwindow.h"
+
+PointerCommands::PointerCommands(PointerState &state, PointerWindow &window, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_window(window)
+{
+}
+
+void PointerCommands::startDoodle()
+{
+    m_state.doodleMode = true;
+    m_state.cursorMode = false;
+    emit doodleRequested();
+}
+
+void PointerCommands::startDefaultPointer()
+{
+    const PointerSettings settings = PointerSettings::read();
+    if (settings.isDoodleType()) {
+        m_state.picture = settings.doodlePicture();
+        startDoodle();
+        return;
+    }
+    if (m_state.cursorMode) {
+        m_state.cursorMode = false;
+        m_window.close();
+        return;
+    }
+    m_state.picture = settings.cursorPicture();
+    m_state.doodleMode = false;
+    m_state.cursorMode = true;
+    m_window.show();
+}
+
+void PointerCommands::choosePicture(PointerPicture picture)
+{
+    m_state.picture = picture;
+    const PointerSettings settings = PointerSettings::read();
+    // Hiding first makes a pointer that is already up take the new picture.
+    if (m_window.isVisible())
+        m_window.hide();
+    m_window.show();
+    if (settings.isDoodleType()) {
+        startDoodle();
+        return;
+    }
+    m_state.doodleMode = false;
+    m_state.cursorMode = true;
+}

@@ -1,0 +1,119 @@
+#include "rollcall.h"
+
+#include "announcer.h"
+
+#include "common/datafolder.h"
+#include "common/messages.h"
+#include "common/pause.h"
+#include "common/services.h"
+#include "common/sound.h"
+#include "store/classdb.h"
+#include "store/names.h"
+#include "store/phrases.h"
+
+#include <QRandomGenerator>
+
+int randomRecordIndex(int count)
+{
+    if (count <= 0)
+        return 0;
+    QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return int(generator.bounded(quint32(count)));
+}
+
+RollCall::RollCall(Services &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    countTimer.setInterval(500);
+    nameTimer.setInterval(600);
+    connect(&countTimer, &QTimer::timeout, this, &RollCall::countTick);
+    connect(&nameTimer, &QTimer::timeout, this, &RollCall::nameTick);
+}
+
+void RollCall::announce(Announcement kind, const QString &text)
+{
+    ::announce(kind, text, m_services.voice, [this] { emit launcherToFront(); });
+}
+
+void RollCall::startRandomRollCall()
+{
+    m_count = 3;
+    try {
+        // Only checked here: the name is read when it is due.
+        readNames(m_services.db);
+    } catch (const DbError &error) {
+        showError(nullptr, error.message());
+        return;
+    }
+    // Started again during a count, the timers keep their phase: the count
+    // simply goes back to "3" at the next tick.
+    if (!countTimer.isActive())
+        countTimer.start();
+    if (!nameTimer.isActive())
+        nameTimer.start();
+}
+
+void RollCall::countTick()
+{
+    if (m_count < 0)
+        return;
+    // A tick that falls into another announcement's display comes again
+    // later; the count goes on from where it was.
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    announce(Announcement::CountDigit, QString::number(m_count));
+    --m_count;
+}
+
+void RollCall::nameTick()
+{
+    if (m_count != -1)
+        return;
+    // The name stays for three seconds while the timers run on; this tick
+    // must not announce a second name meanwhile.
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    countTimer.stop();
+    QStringList names;
+    try {
+        names = readNames(m_services.db);
+    } catch (const DbError &error) {
+        nameTimer.stop();
+        showError(nullptr, error.message());
+        return;
+    }
+    const QString name = names.value(randomRecordIndex(int(names.size())));
+    announce(Announcement::RandomName, name);
+    nameTimer.stop();
+}
+
+void RollCall::callName(const QString &name)
+{
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    announce(Announcement::ChosenName, name);
+}
+
+void RollCall::sayPhrase(const QString &phrase)
+{
+    ReentryGuard guard(m_announcing);
+    if (!guard)
+        return;
+    QString sound;
+    try {
+        sound = soundForPhrase(m_services.db, phrase);
+    } catch (const DbError &error) {
+        showError(nullptr, error.message());
+        return;
+    }
+    if (sound != kNoSound) {
+        const QString file = DataFolder::soundFile(sound);
+        if (!file.isEmpty())
+            playAndWait(m_services.sound, file);
+    }
+    announce(Announcement::Phrase, phrase);
+}
