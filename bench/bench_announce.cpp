@@ -3,6 +3,7 @@
 // program uses. Run on an X server (tools/bench does); with or without a
 // compositing manager, as the server has it.
 #include "common/placement.h"
+#include "tests/doubles.h"
 #include "common/pause.h"
 #include "common/speech.h"
 #include "platform/platform.h"

@@ -1,6 +1,7 @@
 // Figures of the emoticon glide, the animated emoticon and the searchlight.
 // Run on an X server with a window manager (tools/bench).
 #include "common/datafolder.h"
+#include "tests/doubles.h"
 #include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
 #include "common/services.h"

@@ -3,6 +3,7 @@
 // (DISPLAY set); on the offscreen platform the figures only show the
 // program's own share.
 #include "common/datafolder.h"
+#include "tests/doubles.h"
 #include "tests/windowaccess.h"
 #include "common/services.h"
 #include "common/sound.h"

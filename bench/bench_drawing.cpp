@@ -2,6 +2,7 @@
 // the painted frame (rubber bands and the pen, 1920x1080 and 3840x2160), the
 // screen snapshot, and one magnifier tick. Run on an X server (tools/bench).
 #include "common/datafolder.h"
+#include "tests/doubles.h"
 #include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
 #include "common/services.h"

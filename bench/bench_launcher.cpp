@@ -41,7 +41,7 @@ void shapingCost(const char *label, const QString &resource)
         QApplication::processEvents();
         cached.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::printf("YXForm_FromGraphic %-9s  new picture: median %.3f ms   same picture again: median %.3f ms\n", label,
+    std::printf("showAlphaPicture %-9s  new picture: median %.3f ms   same picture again: median %.3f ms\n", label,
                 median(fresh), median(cached));
 }
 

@@ -2,6 +2,7 @@
 // window to a picture. Run on an X server (DISPLAY set) for the following
 // figures; the region figures need none.
 #include "common/datafolder.h"
+#include "tests/doubles.h"
 #include "tests/windowaccess.h"
 #include "common/services.h"
 #include "common/sound.h"

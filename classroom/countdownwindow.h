@@ -11,7 +11,7 @@ class PictureShape;
 struct Services;
 
 // The countdown clock: a leaf near the top right corner of the screen, cut
-// to the leaf's outline, counting down the chosen preset (tCount) once a
+// to the leaf's outline, counting down the chosen preset once a
 // second in big yellow figures. At zero the leaf falls off the bottom of the
 // screen, the wind chime rings and the clock closes. A right press or a
 // double click closes it at any time; the leaf can be dragged.

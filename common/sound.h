@@ -44,22 +44,6 @@ private:
     int m_length = 0;
 };
 
-// A player that only writes down what it was asked to play.
-class RecordingPlayer : public SoundPlayer
-{
-    Q_OBJECT
-public:
-    using SoundPlayer::SoundPlayer;
-    void close() override { m_open.clear(); }
-    bool open(const QString &fileName) override { m_open = fileName; return wavLengthMs(fileName) >= 0; }
-    int length() const override { return m_open.isEmpty() ? 0 : qMax(0, wavLengthMs(m_open)); }
-    void play() override { played << m_open; }
-
-    QStringList played;
-
-private:
-    QString m_open;
-};
 
 // The program's way of playing a sound: close, open, length, play, then
 // pause for the sound's length so that the caller goes on after it. A file

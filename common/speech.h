@@ -57,24 +57,3 @@ private:
     SpeechEngine *m_engine = nullptr;
     QString m_checkReport;
 };
-
-// A voice that only writes down what it was asked to say.
-class RecordingVoice : public Voice
-{
-    Q_OBJECT
-public:
-    using Voice::Voice;
-    void checkChineseVoice() override
-    {
-        if (answer == ChineseVoice::Unknown)
-            emit chineseVoiceUnknown();
-        else
-            emit chineseVoiceChecked(answer == ChineseVoice::Found);
-    }
-    void chooseChineseVoice() override { ++choices; }
-    void speak(const QString &text) override { spoken << text; }
-
-    ChineseVoice answer = ChineseVoice::Found;
-    int choices = 0;
-    QStringList spoken;
-};

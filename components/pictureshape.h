@@ -13,7 +13,7 @@ class QWidget;
 // byte ignored) stays, the rest is cut away, shows what lies behind and lets
 // clicks through. The window paints normally inside the outline.
 //
-// Usage: TAnyShape shape(window); shape.setImage(background);
+// Usage: PictureShape shape(window); shape.setImage(background);
 // shape.ShowImage() after each show (a window that is re-created loses its
 // mask). This API is used by the drawing toolbar, the countdown window and
 // the pointer settings dialog; keep it stable.

@@ -40,7 +40,7 @@ DrawingToolbar::DrawingToolbar(Services &services)
     font.setBold(true);
     setFont(font);
     buildControls();
-    // FormCreate: cut to the background once.
+    // Cut to the background once at creation.
     shape->setImage(m_background);
     shape->apply();
 }
@@ -55,7 +55,7 @@ void DrawingToolbar::buildControls()
     penColorSwatch->setColor(Qt::red);
     connect(penColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::choosePenColor);
 
-    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), this), "bc_Edit", {47, 161, 43, 21});
+    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), this), "penWidthEdit", {47, 161, 43, 21});
     penWidthEdit->setAlignment(Qt::AlignCenter);
     penWidthEdit->installEventFilter(this);
     penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, this), "penWidthArrows", {90, 161, 16, 21});

@@ -9,7 +9,7 @@ class DrawingCanvas;
 // manager put the window (below a top panel, say).
 QPoint pictureOffset(const QWidget *widget);
 
-// The picture of the drawing overlay (its `imgMain`): shows the canvas and
+// The picture of the drawing overlay: shows the canvas and
 // hands the mouse to the overlay.
 class DrawingView : public QWidget
 {

@@ -65,7 +65,7 @@ void PointerSettingsDialog::buildControls()
     penColorSwatch = place(new ColorSwatch(doodleGroup), "penColorSwatch", {38, 3, 64, 17});
     connect(penColorSwatch, &ColorSwatch::clicked, this, &PointerSettingsDialog::choosePenColor);
     penWidthLabel = label(doodleGroup, "penWidthLabel", "笔粗", {4, 27});
-    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), doodleGroup), "bc_Edit", {38, 24, 43, 22});
+    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), doodleGroup), "penWidthEdit", {38, 24, 43, 22});
     penWidthEdit->setAlignment(Qt::AlignCenter);
     penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, doodleGroup), "penWidthArrows", {81, 24, 16, 22});
     doodlePictureLabel = label(doodleGroup, "doodlePictureLabel", "默认", {4, 54});

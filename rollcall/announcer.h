@@ -31,7 +31,7 @@ struct AnnouncementPlan
 
 AnnouncementPlan announcementPlan(Announcement kind, QSize screen);
 
-// The rectangle of ClearDesk(x, y, x1, y1): right and bottom are outside it.
+// The rectangle of clearDesktopArea(x, y, x1, y1): right and bottom are outside it.
 QRect deskRect(int x, int y, int x1, int y1);
 
 // The announcement font: bold, sized in points at 96 dpi whatever the
@@ -61,7 +61,7 @@ inline const QString kAnnouncementFace = QStringLiteral("Times New Roman");
 
 // Writes `Str` onto the desktop with its text cell's top left corner at
 // (x, y): a window of its own above all others that takes no focus and lets
-// every click through. It stays until a ClearDesk covers it.
+// every click through. It stays until a clearDesktopArea() covers it.
 void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize);
 // Removes what the announcements show inside the rectangle from (x, y) to
 // (x1, y1), right and bottom outside it. The parts of a text outside the

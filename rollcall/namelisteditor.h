@@ -62,7 +62,7 @@ public:
     void sheetChecked(QListWidgetItem *item);
     void importCheckedSheet();
     void cancelImport();
-    // Reads the names of one sheet of the workbook in Label2 and, only when
+    // Reads the names of one sheet of the workbook shown in workbookLabel and, only when
     // the whole sheet could be read, replaces the list with them.
     void importSheet(const QString &sheet);
     // The first import step for a chosen file.

@@ -4,6 +4,7 @@
 // of its own, speaking and playing into recorders.
 
 #include "testsupport.h"
+#include "doubles.h"
 #include "windowaccess.h"
 
 #include "common/datafolder.h"

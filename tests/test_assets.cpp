@@ -424,7 +424,7 @@ void TestAssets::sounds()
     QVERIFY2(rate == 22050 || rate == 44100, qPrintable(QString::number(rate)));
     QCOMPARE(byteRate, rate * 2);
     QVERIFY(dataAt > 0);
-    QVERIFY(dataAt + dataSize <= quint64(wav.size()));
+    QVERIFY(quint64(dataAt) + dataSize <= quint64(wav.size()));
 
     const double seconds = double(dataSize) / byteRate;
     QVERIFY2(seconds > 0.3 && seconds < 3.0, qPrintable(QString::number(seconds)));

@@ -258,7 +258,7 @@ private slots:
         QVERIFY(emoticonWindow()->gif().isRunning());
     }
 
-    // Chosen picture -> isgif, the display's size, and the glide in each
+    // Chosen picture -> still or animated, the display's size, and the glide in each
     // direction to its end, after which only the launcher is up.
     void chooseAndGlide_data()
     {

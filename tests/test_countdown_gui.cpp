@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "doubles.h"
 #include "x11support.h"
 #include "windowaccess.h"
 

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "doubles.h"
 #include "windowaccess.h"
 
 #include "common/datafolder.h"

@@ -264,7 +264,7 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("message");
         const QStringList kept{QStringLiteral("旧一"), QStringLiteral("旧二")};
-        for (const QString ext : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+        for (const QString &ext : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
             auto row = [&](const char *base, const QString &sheet, const QStringList &list, const QString &message) {
                 QTest::addRow("%s.%s", base, qPrintable(ext))
                     << QStringLiteral("%1.%2").arg(QLatin1String(base), ext) << sheet << list << message;

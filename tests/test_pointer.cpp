@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("ty_rbtn") << "ty_rbtn" << QRect(24, 38, 113, 17);
         QTest::newRow("doodleGroup") << "doodleGroup" << QRect(24, 56, 121, 77);
         QTest::newRow("penColorSwatch") << "penColorSwatch" << QRect(38, 3, 64, 17);
-        QTest::newRow("bc_Edit") << "bc_Edit" << QRect(38, 24, 43, 22);
+        QTest::newRow("penWidthEdit") << "bc_Edit" << QRect(38, 24, 43, 22);
         QTest::newRow("penWidthArrows") << "penWidthArrows" << QRect(81, 24, 16, 22);
         QTest::newRow("ty_cmbox") << "ty_cmbox" << QRect(36, 51, 64, 22);
         QTest::newRow("gb_rbtn") << "gb_rbtn" << QRect(24, 135, 113, 17);

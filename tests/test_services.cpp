@@ -1,4 +1,5 @@
 #include "common/datafolder.h"
+#include "doubles.h"
 #include "common/pause.h"
 #include "common/sound.h"
 #include "common/speech.h"

@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString special = QStringLiteral("names O'Brien|\"引号\"|张三;李四|'); delete from name; --|Tom & Jerry|<b>王五</b>|")
             + QStringLiteral("超长的姓名测试").repeated(15).left(100);
-        for (const QString ext : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")}) {
+        for (const QString &ext : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")}) {
             auto row = [&](const char *base, const QString &sheet, const QString &expected) {
                 QTest::addRow("%s.%s%s%s", base, qPrintable(ext), sheet.isEmpty() ? "" : " ", qPrintable(sheet))
                     << QStringLiteral("%1.%2").arg(QLatin1String(base), ext) << sheet << expected;

@@ -5,6 +5,7 @@
 // drive the windows the way the program does.
 
 #include "common/datafolder.h"
+#include "doubles.h"
 #include "windowaccess.h"
 #include "common/services.h"
 #include "common/sound.h"
