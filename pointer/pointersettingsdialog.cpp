@@ -57,7 +57,7 @@ PointerSettingsDialog::PointerSettingsDialog(Services &services)
 
 void PointerSettingsDialog::buildControls()
 {
-    doodleTypeButton = place(new QRadioButton(QStringLiteral("涂鸦型"), this), "ty_rbtn", {24, 38, 113, 17});
+    doodleTypeButton = place(new QRadioButton(QStringLiteral("涂鸦型"), this), "doodleTypeButton", {24, 38, 113, 17});
     connect(doodleTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseDoodleType);
 
     doodleGroup = place(new QGroupBox(this), "doodleGroup", {24, 56, 121, 77});
@@ -69,13 +69,13 @@ void PointerSettingsDialog::buildControls()
     penWidthEdit->setAlignment(Qt::AlignCenter);
     penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, doodleGroup), "penWidthArrows", {81, 24, 16, 22});
     doodlePictureLabel = label(doodleGroup, "doodlePictureLabel", "默认", {4, 54});
-    doodlePictureBox = pictureBox(doodleGroup, "ty_cmbox", {36, 51, 64, 22}, 0);
+    doodlePictureBox = pictureBox(doodleGroup, "doodlePictureBox", {36, 51, 64, 22}, 0);
 
-    cursorTypeButton = place(new QRadioButton(QStringLiteral("光标替换型"), this), "gb_rbtn", {24, 135, 113, 17});
+    cursorTypeButton = place(new QRadioButton(QStringLiteral("光标替换型"), this), "cursorTypeButton", {24, 135, 113, 17});
     connect(cursorTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseCursorType);
     cursorGroup = place(new QGroupBox(this), "cursorGroup", {24, 155, 121, 25});
     cursorPictureLabel = label(cursorGroup, "cursorPictureLabel", "默认", {5, 8});
-    cursorPictureBox = pictureBox(cursorGroup, "th_cmbox", {37, 2, 64, 22}, 2);
+    cursorPictureBox = pictureBox(cursorGroup, "cursorPictureBox", {37, 2, 64, 22}, 2);
 
     closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
     closeButton->setAutoSize(true);

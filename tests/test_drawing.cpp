@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("penColorSwatch") << "penColorSwatch" << QRect(47, 139, 64, 17);
-        QTest::newRow("penWidthEdit") << "bc_Edit" << QRect(47, 161, 43, 21);
+        QTest::newRow("penWidthEdit") << "penWidthEdit" << QRect(47, 161, 43, 21);
         QTest::newRow("penWidthArrows") << "penWidthArrows" << QRect(90, 161, 16, 21);
         QTest::newRow("fillBox") << "fillBox" << QRect(47, 191, 55, 20);
         QTest::newRow("fillColorSwatch") << "fillColorSwatch" << QRect(104, 192, 15, 17);

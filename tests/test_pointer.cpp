@@ -179,15 +179,15 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("ty_rbtn") << "ty_rbtn" << QRect(24, 38, 113, 17);
+        QTest::newRow("doodleTypeButton") << "doodleTypeButton" << QRect(24, 38, 113, 17);
         QTest::newRow("doodleGroup") << "doodleGroup" << QRect(24, 56, 121, 77);
         QTest::newRow("penColorSwatch") << "penColorSwatch" << QRect(38, 3, 64, 17);
-        QTest::newRow("penWidthEdit") << "bc_Edit" << QRect(38, 24, 43, 22);
+        QTest::newRow("penWidthEdit") << "penWidthEdit" << QRect(38, 24, 43, 22);
         QTest::newRow("penWidthArrows") << "penWidthArrows" << QRect(81, 24, 16, 22);
-        QTest::newRow("ty_cmbox") << "ty_cmbox" << QRect(36, 51, 64, 22);
-        QTest::newRow("gb_rbtn") << "gb_rbtn" << QRect(24, 135, 113, 17);
+        QTest::newRow("doodlePictureBox") << "doodlePictureBox" << QRect(36, 51, 64, 22);
+        QTest::newRow("cursorTypeButton") << "cursorTypeButton" << QRect(24, 135, 113, 17);
         QTest::newRow("cursorGroup") << "cursorGroup" << QRect(24, 155, 121, 25);
-        QTest::newRow("th_cmbox") << "th_cmbox" << QRect(37, 2, 64, 22);
+        QTest::newRow("cursorPictureBox") << "cursorPictureBox" << QRect(37, 2, 64, 22);
         QTest::newRow("closeButton") << "closeButton" << QRect(149, 16, 18, 20);
     }
 
