@@ -485,6 +485,63 @@ private slots:
         phraseSettings()->close();
     }
 
+    // What "保存" refuses stays on screen until Escape, which shows the table
+    // again and lets the next "增加" through. A sound is a file name inside
+    // data/voice; a path is refused before the table sees it.
+    void refusedPhraseRowIsTakenBackByEscape_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inEditor");
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("鼓励词不能为空,请检查");
+        const QString path = QStringLiteral("声音“%1”不能保存：声音是 data/voice 文件夹里的一个文件名，不能含有 /、\\ 或 ..，请检查");
+        QTest::newRow("empty phrase, Escape in the grid") << int(PhraseModel::Phrase) << "" << false << empty;
+        QTest::newRow("empty phrase, Escape in the open cell") << int(PhraseModel::Phrase) << "" << true << empty;
+        QTest::newRow("sound in a folder") << int(PhraseModel::Sound) << "a/b" << false << path.arg("a/b");
+        QTest::newRow("sound up two folders") << int(PhraseModel::Sound) << "../../etc/passwd" << true
+                                              << path.arg("../../etc/passwd");
+        QTest::newRow("sound with a backslash") << int(PhraseModel::Sound) << "..\\掌声" << false << path.arg("..\\掌声");
+    }
+
+    void refusedPhraseRowIsTakenBackByEscape()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, inEditor);
+        QFETCH(QString, message);
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
+        phraseSettings()->show();
+        PhraseModel *table = phraseSettings()->phrases;
+        QTableView *grid = phraseSettings()->grid;
+        const QModelIndex cell = table->index(1, column);
+        const QString stored = cell.data().toString();
+        grid->setCurrentIndex(cell);
+        table->setData(cell, typed);
+        phraseSettings()->savePhrases();
+        QTRY_COMPARE(program.boxes.texts, QStringList{message});
+        QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 from guli"), (QStringList{"好厉害|掌声", "不错|成功"}));
+        QCOMPARE(table->index(1, column).data().toString(), typed);
+
+        QWidget *target = grid;
+        if (inEditor) {
+            phraseSettings()->cellClicked(table->index(1, column));
+            target = grid->viewport()->findChild<QComboBox *>();
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!table->isDirty());
+        QCOMPARE(table->index(1, column).data().toString(), stored);
+
+        phraseSettings()->addPhrase();
+        QCOMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错", "请输入鼓励词"}));
+        phraseSettings()->close();
+        QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 from guli"), (QStringList{"好厉害|掌声", "不错|成功", "请输入鼓励词|无"}));
+    }
+
     void auditionPlaysAndSpeaksWithoutBlanks()
     {
         PlatformForTest platform;
