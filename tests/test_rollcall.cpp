@@ -132,13 +132,49 @@ private slots:
         QVERIFY(announcementWindowRect(announcementPath(QString(), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
         QVERIFY(announcementWindowRect(announcementPath(QStringLiteral("   "), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
 
-        // A long name runs off the screen and is cut there; one that starts
-        // left of the screen is cut at the left edge, not moved.
-        const QPainterPath longName = announcementPath(QString(100, QChar(u'长')), announcementFont(kAnnouncementFace, 160));
-        QCOMPARE(announcementWindowRect(longName, QPoint(610, 340), screen).right(), 1919);
-        const QRect left = announcementWindowRect(name, QPoint(-200, 340), screen);
-        QCOMPARE(left.left(), 0);
-        QVERIFY(left.width() < window.width() - 150);
+    }
+
+    // A text keeps its place and size while it fits, and moves or shrinks
+    // only as far as it must to stay inside the screen.
+    void textStaysInsideTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<bool>("shrinks");
+        const QRect fullHd(0, 0, 1920, 1080);
+        QTest::newRow("name that fits") << QStringLiteral("王小明") << 160 << QPoint(610, 340) << fullHd << false << false;
+        QTest::newRow("digit that fits") << QStringLiteral("3") << 250 << QPoint(960, 340) << fullHd << false << false;
+        QTest::newRow("eight characters: moved left") << QString(8, QChar(u'长')) << 160 << QPoint(610, 340) << fullHd << true << false;
+        QTest::newRow("forty characters: shrunk") << QString(40, QChar(u'长')) << 160 << QPoint(610, 340) << fullHd << true << true;
+        QTest::newRow("narrow screen, starting left of it") << QStringLiteral("王明") << 160 << QPoint(-30, 40)
+                                                             << QRect(0, 0, 640, 480) << true << false;
+        QTest::newRow("phrase on a narrow screen") << QStringLiteral("还差一点点") << 120 << QPoint(-80, 40)
+                                                    << QRect(0, 0, 640, 480) << true << true;
+    }
+
+    void textStaysInsideTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(QPoint, at);
+        QFETCH(QRect, screen);
+        QFETCH(bool, moves);
+        QFETCH(bool, shrinks);
+        const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, points));
+        const QPainterPath fitted = announcementPathOnScreen(path, at, screen);
+        const QRectF before = path.boundingRect().translated(at);
+        const QRectF after = fitted.boundingRect().translated(at);
+        QVERIFY2(QRectF(screen).contains(after), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+        QCOMPARE(announcementWindowRect(fitted, at, screen), announcementWindowRect(fitted, at, QRect(-5000, -5000, 10000, 10000)));
+        QCOMPARE(qAbs(after.width() - before.width()) > 1, shrinks);
+        QCOMPARE(after.topLeft() != before.topLeft(), moves);
+        if (moves && !shrinks) // only as far as needed: against the edge it crossed
+            QVERIFY(qAbs(after.right() - screen.right() - 1) <= 2 || qAbs(after.left() - screen.left()) <= 2);
+        if (shrinks)
+            QVERIFY(after.width() >= screen.width() - 4 || after.height() >= screen.height() - 4);
     }
 
     void picture_data()
