@@ -70,13 +70,13 @@ QPainterPath announcementPath(const QString &text, const QFont &font)
 
 QPainterPath announcementPathOnScreen(const QPainterPath &path, QPoint at, const QRect &screen)
 {
-    // One pixel on every side for the outline's pen.
-    const QRectF inked = path.boundingRect().adjusted(-1, -1, 1, 1);
+    const QRectF inked = path.boundingRect();
     if (inked.isEmpty())
         return path;
-    const qreal scale = qMin<qreal>(1.0, qMin(screen.width() / inked.width(), screen.height() / inked.height()));
-    QRectF onScreen = QRectF(inked.topLeft() * scale, inked.size() * scale).translated(at);
-    const QRectF room(screen);
+    // Room for the outline's pen and the window's whole pixels on every side.
+    const QRectF room = QRectF(screen).adjusted(2, 2, -2, -2);
+    const qreal scale = qMin<qreal>(1.0, qMin(room.width() / inked.width(), room.height() / inked.height()));
+    const QRectF onScreen = QRectF(inked.topLeft() * scale, inked.size() * scale).translated(at);
     const qreal dx = onScreen.right() > room.right() ? room.right() - onScreen.right()
                    : onScreen.left() < room.left() ? room.left() - onScreen.left() : 0.0;
     const qreal dy = onScreen.bottom() > room.bottom() ? room.bottom() - onScreen.bottom()

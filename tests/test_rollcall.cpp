@@ -172,9 +172,9 @@ private slots:
         QCOMPARE(qAbs(after.width() - before.width()) > 1, shrinks);
         QCOMPARE(after.topLeft() != before.topLeft(), moves);
         if (moves && !shrinks) // only as far as needed: against the edge it crossed
-            QVERIFY(qAbs(after.right() - screen.right() - 1) <= 2 || qAbs(after.left() - screen.left()) <= 2);
+            QVERIFY(qAbs(after.right() - screen.right() - 1) <= 3 || qAbs(after.left() - screen.left()) <= 3);
         if (shrinks)
-            QVERIFY(after.width() >= screen.width() - 4 || after.height() >= screen.height() - 4);
+            QVERIFY(after.width() >= screen.width() - 5 || after.height() >= screen.height() - 5);
     }
 
     void picture_data()
