@@ -263,6 +263,13 @@ void LauncherWindow::rebuildSubmenus()
 void LauncherWindow::expand()
 {
     showAlphaPicture(this, expandedLook(Look::Plain));
+    // The expanded look is wider and taller than the apple: at the start
+    // place its right side would be cut off, with the bubbles and the face.
+    const QRect screen(QPoint(0, 0), screenSize());
+    const QPoint inside(qBound(screen.left(), x(), qMax(screen.left(), screen.right() + 1 - width())),
+                        qBound(screen.top(), y(), qMax(screen.top(), screen.bottom() + 1 - height())));
+    if (inside != pos())
+        move(inside);
 }
 
 void LauncherWindow::collapse()

@@ -77,7 +77,13 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(8, 8, 169, 169);
     grid->setModel(presets);
-    grid->setItemDelegate(new FilteredDelegate(this, grid));
+    auto *delegate = new FilteredDelegate(this, grid);
+    grid->setItemDelegate(delegate);
+    // Escape in an open cell reaches the delegate, not the window's filter.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+        if (hint == QAbstractItemDelegate::RevertModelCache)
+            QMetaObject::invokeMethod(this, &CountdownPresetsWindow::dropPendingEdit, Qt::QueuedConnection);
+    });
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -179,6 +185,10 @@ bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)
         confirmDelete();
         return true;
     }
+    if (watched == grid && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        dropPendingEdit();
+        return true;
+    }
     // Keys that type no character (arrows, Tab, Escape, shortcuts) keep their
     // usual meaning in the grid.
     const QString text = key->text();
@@ -206,6 +216,16 @@ void CountdownPresetsWindow::enterPressed()
     } catch (const DbError &error) {
         reportRefusedRow(error);
     }
+    followCurrentRow(presets->current());
+}
+
+void CountdownPresetsWindow::dropPendingEdit()
+{
+    // A refused row would otherwise stay on screen, unlike the table, and
+    // block every later store.
+    if (!presets->isActive())
+        return;
+    presets->cancel();
     followCurrentRow(presets->current());
 }
 

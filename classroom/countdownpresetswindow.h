@@ -45,6 +45,8 @@ private:
     void gridRowChosen(int row);
     void followCurrentRow(int row);
     void enterPressed();
+    // Escape: forgets what the current row holds that is not stored.
+    void dropPendingEdit();
     void confirmDelete();
     // A row stored on the way to another row and refused by the database.
     void reportRefusedRow(const DbError &error);

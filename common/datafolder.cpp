@@ -30,11 +30,17 @@ QString DataFolder::moviePlayer() { return path(QStringLiteral("FPlayer")); }
 QString DataFolder::demoMovie() { return path(QStringLiteral("shower.swf")); }
 QString DataFolder::soundFolder() { return path(QStringLiteral("voice")); }
 
+bool DataFolder::isPlainSoundName(const QString &soundName)
+{
+    return !soundName.isEmpty() && !soundName.contains(QLatin1Char('/')) && !soundName.contains(QLatin1Char('\\'))
+        && !soundName.contains(QLatin1String("..")) && !soundName.contains(QChar(0));
+}
+
 QString DataFolder::soundFile(const QString &soundName)
 {
-    // A sound name comes from the database; it must not lead out of the folder.
-    if (soundName.isEmpty() || soundName.contains(QLatin1Char('/')) || soundName.contains(QLatin1Char('\\'))
-        || soundName.contains(QLatin1String("..")) || soundName.contains(QChar(0)))
+    // A sound name comes from the database, which an older version or another
+    // program may have filled: it must not lead out of the folder.
+    if (!isPlainSoundName(soundName))
         return {};
     const QString wanted = soundName + QStringLiteral(".wav");
     const QDir folder(soundFolder());

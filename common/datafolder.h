@@ -19,6 +19,10 @@ public:
     static QString demoMovie();                   // data/shower.swf
     static QString soundFolder();                 // data/voice
 
+    // Whether a sound name can name a file inside data/voice: not empty, and
+    // nothing that leads to another folder (separators, "..", NUL).
+    static bool isPlainSoundName(const QString &soundName);
+
     // The WAV file of a sound name inside data/voice, matched without regard
     // to case ("风铃.WAV" and "风铃.wav" are one file). Empty when the name is
     // not a plain file name or no such file exists.

@@ -8,8 +8,10 @@
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 #include <QWidget>
 
 AnnouncementPlan announcementPlan(Announcement kind, QSize screen)
@@ -44,11 +46,18 @@ QRect deskRect(int x, int y, int x1, int y1)
 QFont announcementFont(const QString &face, int pointSize)
 {
     QFont font(face);
-    // The face has no Chinese glyphs. The system's own fallback may pick a
-    // CJK face without a bold weight, so bold CJK faces are named first.
-    font.setFamilies({face, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setBold(true);
     font.setPixelSize(qMax(1, qRound(pointSize * 96.0 / 72.0)));
+    // A family list takes only installed family names: an alias such as
+    // "Times New Roman" would be passed over for the CJK face, whose taller
+    // ascent puts every text far below its place. So the face is resolved
+    // first (to Liberation Serif, which has its metrics), and its ascent is
+    // the distance from the cell's top to the baseline, internal leading
+    // included, as in the face itself.
+    const QString resolved = QFontInfo(font).family();
+    // The face has no Chinese glyphs. The system's own fallback may pick a
+    // CJK face without a bold weight, so bold CJK faces are named next.
+    font.setFamilies({resolved, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
     return font;
 }
 
@@ -57,6 +66,27 @@ QPainterPath announcementPath(const QString &text, const QFont &font)
     QPainterPath path;
     path.addText(QPointF(0, QFontMetrics(font).ascent()), font, text);
     return path;
+}
+
+QPainterPath announcementPathOnScreen(const QPainterPath &path, QPoint at, const QRect &screen)
+{
+    const QRectF inked = path.boundingRect();
+    if (inked.isEmpty())
+        return path;
+    // Room for the outline's pen and the window's whole pixels on every side.
+    const QRectF room = QRectF(screen).adjusted(2, 2, -2, -2);
+    const qreal scale = qMin<qreal>(1.0, qMin(room.width() / inked.width(), room.height() / inked.height()));
+    const QRectF onScreen = QRectF(inked.topLeft() * scale, inked.size() * scale).translated(at);
+    const qreal dx = onScreen.right() > room.right() ? room.right() - onScreen.right()
+                   : onScreen.left() < room.left() ? room.left() - onScreen.left() : 0.0;
+    const qreal dy = onScreen.bottom() > room.bottom() ? room.bottom() - onScreen.bottom()
+                   : onScreen.top() < room.top() ? room.top() - onScreen.top() : 0.0;
+    if (scale == 1.0 && dx == 0.0 && dy == 0.0)
+        return path;
+    QTransform transform;
+    transform.translate(dx, dy);
+    transform.scale(scale, scale);
+    return transform.map(path);
 }
 
 QRect announcementWindowRect(const QPainterPath &path, QPoint at, const QRect &screen)
@@ -84,9 +114,10 @@ QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &win
 
 void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize)
 {
-    const QPainterPath path = announcementPath(Str, announcementFont(Font, FontSize));
     const QPoint at(x, y);
-    const QRect window = announcementWindowRect(path, at, QRect(QPoint(0, 0), screenSize()));
+    const QRect screen(QPoint(0, 0), screenSize());
+    const QPainterPath path = announcementPathOnScreen(announcementPath(Str, announcementFont(Font, FontSize)), at, screen);
+    const QRect window = announcementWindowRect(path, at, screen);
     if (window.isEmpty())
         return;
     // Anti-aliased edges need a compositing manager to blend them with what

@@ -42,6 +42,11 @@ QFont announcementFont(const QString &face, int pointSize);
 // Glyphs the face lacks (Chinese) come from the system's fallback fonts.
 QPainterPath announcementPath(const QString &text, const QFont &font);
 
+// `path` (written at `at`) as it fits inside `screen`: unchanged while it
+// fits, else moved back inside, and made smaller only when it is larger than
+// the screen, so that a long name is read whole.
+QPainterPath announcementPathOnScreen(const QPainterPath &path, QPoint at, const QRect &screen);
+
 // The screen rectangle an announcement window needs for a text whose
 // outlines are `path`, written at `at`: the outlines with room for the pen,
 // cut to the screen (a long name runs off the screen; nothing is moved to

@@ -1,5 +1,6 @@
 #include "phrasemodel.h"
 
+#include "common/datafolder.h"
 #include "store/phrases.h"
 
 #include <QColor>
@@ -45,6 +46,18 @@ QVariant PhraseModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return QString(); // the row indicator shows the current row, not numbers
     return QSqlTableModel::headerData(section, orientation, role);
+}
+
+QString PhraseModel::firstPathLikeSound() const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex sound = index(row, Sound);
+        const QString name = sound.data().toString();
+        // An empty sound plays nothing and harms nothing, like "无".
+        if (isDirty(sound) && !name.isEmpty() && !DataFolder::isPlainSoundName(name))
+            return name;
+    }
+    return {};
 }
 
 bool PhraseModel::appendPlaceholder()

@@ -17,6 +17,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The first changed sound that is not a file name inside the sound
+    // folder ("a/b", "../x"); empty when every changed sound can be stored.
+    QString firstPathLikeSound() const;
+
     // Appends the placeholder row of a phrase still to be written.
     bool appendPlaceholder();
 };

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +27,8 @@
 namespace {
 
 const QString kRefused = QStringLiteral("鼓励词不能为空,请检查");
+const QString kPathLikeSound = QStringLiteral("声音“%1”不能保存：声音是 data/voice 文件夹里的一个文件名，"
+                                              "不能含有 /、\\ 或 ..，请检查");
 
 QFont songti(double points)
 {
@@ -75,6 +78,14 @@ void PhraseSettingsWindow::buildGrid()
     grid->viewport()->installEventFilter(this);
     grid->horizontalHeader()->setMouseTracking(true);
     grid->horizontalHeader()->installEventFilter(this);
+    grid->installEventFilter(this);
+    // Escape in an open cell reaches its delegate, not the grid.
+    for (PickListDelegate *list : {m_phraseList, m_soundList}) {
+        connect(list, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::RevertModelCache)
+                QMetaObject::invokeMethod(this, &PhraseSettingsWindow::dropPendingEdit, Qt::QueuedConnection);
+        });
+    }
     // Every reading of the table lays the columns out afresh.
     connect(phrases, &QAbstractItemModel::modelReset, this, &PhraseSettingsWindow::layOutColumns);
     connect(grid, &QTableView::clicked, this, &PhraseSettingsWindow::cellClicked);
@@ -146,12 +157,8 @@ void PhraseSettingsWindow::onClosed()
     // What was typed and can be kept is written; a refused row (an empty
     // phrase) is given up, as the next opening would.
     commitOpenEditor();
-    if (phrases->isDirty()) {
-        m_posting = true;
-        if (!phrases->submitAll())
-            phrases->revertAll();
-        m_posting = false;
-    }
+    if (phrases->isDirty() && !submit().isEmpty())
+        phrases->revertAll();
     emit finished();
 }
 
@@ -176,15 +183,37 @@ bool PhraseSettingsWindow::post()
     if (!phrases->isDirty())
         return true;
     const QModelIndex current = grid->currentIndex();
-    m_posting = true;
-    const bool posted = phrases->submitAll();
-    m_posting = false;
-    if (!posted) {
-        showMessage(this, kRefused);
+    const QString refused = submit();
+    if (!refused.isEmpty()) {
+        showMessage(this, refused);
         return false;
     }
     selectRow(current.row(), current.column());
     return true;
+}
+
+QString PhraseSettingsWindow::submit()
+{
+    // The table takes any text as a sound, but one that names a path would
+    // never play: it is refused here, where the teacher can still mend it.
+    const QString sound = phrases->firstPathLikeSound();
+    if (!sound.isEmpty())
+        return kPathLikeSound.arg(sound);
+    m_posting = true;
+    const bool posted = phrases->submitAll();
+    m_posting = false;
+    return posted ? QString() : kRefused;
+}
+
+void PhraseSettingsWindow::dropPendingEdit()
+{
+    // A refused row would otherwise stay on screen, unlike the table, and
+    // block every later save.
+    if (!phrases->isDirty())
+        return;
+    const QModelIndex current = grid->currentIndex();
+    phrases->revertAll();
+    selectRow(current.row(), current.column());
 }
 
 void PhraseSettingsWindow::selectRow(int row, int column)
@@ -203,14 +232,12 @@ void PhraseSettingsWindow::onCurrentRowChanged(const QModelIndex &current, const
     // Leaving a changed row writes it; a refused row keeps the grid on it.
     if (m_posting || !previous.isValid() || !phrases->isDirty(previous))
         return;
-    m_posting = true;
-    const bool posted = phrases->submitAll();
-    m_posting = false;
+    const QString refused = submit();
     // Writing reads the table anew, which loses the grid's place.
-    const QModelIndex back = posted ? current : previous;
+    const QModelIndex back = refused.isEmpty() ? current : previous;
     QTimer::singleShot(0, this, [this, row = back.row(), column = back.column()] { selectRow(row, column); });
-    if (!posted)
-        showMessage(this, kRefused);
+    if (!refused.isEmpty())
+        showMessage(this, refused);
 }
 
 void PhraseSettingsWindow::addPhrase()
@@ -301,6 +328,13 @@ void PhraseSettingsWindow::layOutColumns()
 
 bool PhraseSettingsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            dropPendingEdit();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
         if (watched == grid->viewport())

@@ -51,6 +51,10 @@ private:
     void commitOpenEditor();
     // Writes the pending changes; false, with the message, when refused.
     bool post();
+    // Submits the model; the message that says why it was refused, or empty.
+    QString submit();
+    // Escape: forgets what was typed and not saved, and shows the table.
+    void dropPendingEdit();
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void selectRow(int row, int column);
 

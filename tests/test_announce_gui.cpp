@@ -138,7 +138,7 @@ private slots:
         QVERIFY2(shown.blue > 300, qPrintable(QString::number(shown.blue)));
         // The text starts at its place: the glyphs' bearing is all that lies between.
         QVERIFY2(shown.redBounds.left() >= plan.at.x() && shown.redBounds.left() < plan.at.x() + 60
-                     && shown.redBounds.top() >= plan.at.y() && shown.redBounds.top() < plan.at.y() + 120,
+                     && shown.redBounds.top() >= plan.at.y() && shown.redBounds.top() < plan.at.y() + 30,
                  qPrintable(QStringLiteral("%1,%2").arg(shown.redBounds.left()).arg(shown.redBounds.top())));
         // Around the letters the slide shows through, not a black box.
         QVERIFY(!window.isEmpty());
@@ -178,6 +178,9 @@ private slots:
         QVERIFY2(shown.red > 5000 && shown.blue > 300, qPrintable(QStringLiteral("%1 %2").arg(shown.red).arg(shown.blue)));
         QVERIFY(shown.redBounds.left() >= digit.at.x() && shown.redBounds.left() < digit.at.x() + 60);
         QVERIFY(shown.redBounds.height() > 180 && shown.redBounds.height() < 300);
+        // Its top where the face's metrics put it: the ascent (0.89 em, the
+        // internal leading included) less the figure height (0.68 em), 72 px.
+        QVERIFY2(qAbs(shown.redBounds.top() - (digit.at.y() + 72)) <= 8, qPrintable(QString::number(shown.redBounds.top() - digit.at.y())));
         QVERIFY(launcher()->isVisible());
         QVERIFY(program.voice.spoken.isEmpty());
 

@@ -504,6 +504,50 @@ private slots:
         countdownPresets()->close();
     }
 
+    // Escape takes back a refused row: the grid shows what the table holds
+    // and the next "增加" goes through.
+    void escapeTakesBackARefusedRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inEditor");
+        QTest::newRow("60 minutes, Escape in the grid") << 0 << "60" << false;
+        QTest::newRow("empty seconds, Escape in the grid") << 1 << "" << false;
+        QTest::newRow("60 minutes, Escape in the open cell") << 0 << "60" << true;
+    }
+
+    void escapeTakesBackARefusedRow()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, inEditor);
+        setTable({{1, 30}, {2, 0}});
+        choose(QStringLiteral("自定义"));
+        PresetDataSet *presets = countdownPresets()->presets;
+        QTableView *grid = countdownPresets()->grid;
+        grid->setCurrentIndex(presets->index(0, column));
+        QVERIFY(presets->setData(presets->index(0, column), typed));
+        countdownPresets()->savePreset();
+        QCOMPARE(m_boxes->texts.size(), 1);
+        m_boxes->texts.clear();
+        QCOMPARE(cell(0, column), typed);
+
+        QWidget *target = grid;
+        if (inEditor) {
+            grid->edit(presets->index(0, column));
+            target = grid->findChild<QLineEdit *>();
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_COMPARE(presets->state(), PresetDataSet::State::Browse);
+        QCOMPARE(cell(0, column), column == 0 ? QStringLiteral("1") : QStringLiteral("30"));
+
+        countdownPresets()->addPreset();
+        QVERIFY(m_boxes->texts.isEmpty());
+        QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}, {0, 0}}));
+        countdownPresets()->close();
+    }
+
     void keysInTheGrid()
     {
         setTable({{1, 30}, {2, 0}});

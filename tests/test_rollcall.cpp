@@ -132,13 +132,49 @@ private slots:
         QVERIFY(announcementWindowRect(announcementPath(QString(), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
         QVERIFY(announcementWindowRect(announcementPath(QStringLiteral("   "), announcementFont(kAnnouncementFace, 160)), {}, screen).isEmpty());
 
-        // A long name runs off the screen and is cut there; one that starts
-        // left of the screen is cut at the left edge, not moved.
-        const QPainterPath longName = announcementPath(QString(100, QChar(u'长')), announcementFont(kAnnouncementFace, 160));
-        QCOMPARE(announcementWindowRect(longName, QPoint(610, 340), screen).right(), 1919);
-        const QRect left = announcementWindowRect(name, QPoint(-200, 340), screen);
-        QCOMPARE(left.left(), 0);
-        QVERIFY(left.width() < window.width() - 150);
+    }
+
+    // A text keeps its place and size while it fits, and moves or shrinks
+    // only as far as it must to stay inside the screen.
+    void textStaysInsideTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<bool>("shrinks");
+        const QRect fullHd(0, 0, 1920, 1080);
+        QTest::newRow("name that fits") << QStringLiteral("王小明") << 160 << QPoint(610, 340) << fullHd << false << false;
+        QTest::newRow("digit that fits") << QStringLiteral("3") << 250 << QPoint(960, 340) << fullHd << false << false;
+        QTest::newRow("eight characters: moved left") << QString(8, QChar(u'长')) << 160 << QPoint(610, 340) << fullHd << true << false;
+        QTest::newRow("forty characters: shrunk") << QString(40, QChar(u'长')) << 160 << QPoint(610, 340) << fullHd << true << true;
+        QTest::newRow("narrow screen, starting left of it") << QStringLiteral("王明") << 160 << QPoint(-30, 40)
+                                                             << QRect(0, 0, 640, 480) << true << false;
+        QTest::newRow("phrase on a narrow screen") << QStringLiteral("还差一点点") << 120 << QPoint(-80, 40)
+                                                    << QRect(0, 0, 640, 480) << true << true;
+    }
+
+    void textStaysInsideTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(QPoint, at);
+        QFETCH(QRect, screen);
+        QFETCH(bool, moves);
+        QFETCH(bool, shrinks);
+        const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, points));
+        const QPainterPath fitted = announcementPathOnScreen(path, at, screen);
+        const QRectF before = path.boundingRect().translated(at);
+        const QRectF after = fitted.boundingRect().translated(at);
+        QVERIFY2(QRectF(screen).contains(after), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+        QCOMPARE(announcementWindowRect(fitted, at, screen), announcementWindowRect(fitted, at, QRect(-5000, -5000, 10000, 10000)));
+        QCOMPARE(qAbs(after.width() - before.width()) > 1, shrinks);
+        QCOMPARE(after.topLeft() != before.topLeft(), moves);
+        if (moves && !shrinks) // only as far as needed: against the edge it crossed
+            QVERIFY(qAbs(after.right() - screen.right() - 1) <= 3 || qAbs(after.left() - screen.left()) <= 3);
+        if (shrinks)
+            QVERIFY(after.width() >= screen.width() - 5 || after.height() >= screen.height() - 5);
     }
 
     void picture_data()
@@ -483,6 +519,63 @@ private slots:
         phraseSettings()->deletePhrase(); // nothing left to delete: a message, no harm
         QTRY_COMPARE(program.boxes.texts.size(), 4);
         phraseSettings()->close();
+    }
+
+    // What "保存" refuses stays on screen until Escape, which shows the table
+    // again and lets the next "增加" through. A sound is a file name inside
+    // data/voice; a path is refused before the table sees it.
+    void refusedPhraseRowIsTakenBackByEscape_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inEditor");
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("鼓励词不能为空,请检查");
+        const QString path = QStringLiteral("声音“%1”不能保存：声音是 data/voice 文件夹里的一个文件名，不能含有 /、\\ 或 ..，请检查");
+        QTest::newRow("empty phrase, Escape in the grid") << int(PhraseModel::Phrase) << "" << false << empty;
+        QTest::newRow("empty phrase, Escape in the open cell") << int(PhraseModel::Phrase) << "" << true << empty;
+        QTest::newRow("sound in a folder") << int(PhraseModel::Sound) << "a/b" << false << path.arg("a/b");
+        QTest::newRow("sound up two folders") << int(PhraseModel::Sound) << "../../etc/passwd" << true
+                                              << path.arg("../../etc/passwd");
+        QTest::newRow("sound with a backslash") << int(PhraseModel::Sound) << "..\\掌声" << false << path.arg("..\\掌声");
+    }
+
+    void refusedPhraseRowIsTakenBackByEscape()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, inEditor);
+        QFETCH(QString, message);
+        PlatformForTest platform;
+        RollCallFixture program(platform);
+        QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
+        phraseSettings()->show();
+        PhraseModel *table = phraseSettings()->phrases;
+        QTableView *grid = phraseSettings()->grid;
+        const QModelIndex cell = table->index(1, column);
+        const QString stored = cell.data().toString();
+        grid->setCurrentIndex(cell);
+        table->setData(cell, typed);
+        phraseSettings()->savePhrases();
+        QTRY_COMPARE(program.boxes.texts, QStringList{message});
+        QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 from guli"), (QStringList{"好厉害|掌声", "不错|成功"}));
+        QCOMPARE(table->index(1, column).data().toString(), typed);
+
+        QWidget *target = grid;
+        if (inEditor) {
+            phraseSettings()->cellClicked(table->index(1, column));
+            target = grid->viewport()->findChild<QComboBox *>();
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!table->isDirty());
+        QCOMPARE(table->index(1, column).data().toString(), stored);
+
+        phraseSettings()->addPhrase();
+        QCOMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错", "请输入鼓励词"}));
+        phraseSettings()->close();
+        QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 from guli"), (QStringList{"好厉害|掌声", "不错|成功", "请输入鼓励词|无"}));
     }
 
     void auditionPlaysAndSpeaksWithoutBlanks()

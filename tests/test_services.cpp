@@ -88,6 +88,9 @@ private slots:
         QTest::newRow("path separator") << "../secret" << "";
         QTest::newRow("parent folder") << ".." << "";
         QTest::newRow("absolute path") << "/etc/passwd" << "";
+        QTest::newRow("file in a folder inside the sound folder") << "a/b" << "";
+        QTest::newRow("two folders up") << "../../etc/passwd" << "";
+        QTest::newRow("backslash") << "a\\b" << "";
     }
 
     void soundFileLookup()
@@ -100,6 +103,8 @@ private slots:
         write(dir.filePath("data/voice/掌声.wav"), wav(100));
         write(dir.filePath("data/voice/风铃.WAV"), wav(100));
         write(dir.filePath("data/secret.wav"), wav(100));
+        QDir(dir.path()).mkpath("data/voice/a");
+        write(dir.filePath("data/voice/a/b.wav"), wav(100));
         const QString found = DataFolder::soundFile(name);
         DataFolder::setBaseDirForTests(QString());
         QCOMPARE(QFileInfo(found).fileName(), expectedFile);

@@ -47,7 +47,9 @@ private slots:
         const QRect launcher = x11::waitForWindow(launcherLine);
         QVERIFY2(launcher.isValid(), "the launcher never appeared");
         QTest::qWait(600);
-        QCOMPARE(launcher.topLeft(), QPoint(1920 - 150, 1080 - 180));
+        // The apple at its start place; expanded, the wider look moves left
+        // only as far as the screen's edge needs.
+        QCOMPARE(launcher.topLeft(), QPoint(launcher.width() == 80 ? 1920 - 150 : 1920 - 162, 1080 - 180));
 
         const QImage screen = x11::screenshot();
         const QRgb apple = screen.pixel(1770 + 40, 900 + 60);
@@ -74,6 +76,32 @@ private slots:
                 changed += before.pixel(x, y) != after.pixel(x, y);
         QVERIFY2(changed > 2000, qPrintable(QString::number(changed)));
         x11::xdotool({"key", "Escape"});
+    }
+
+    // A click makes the program active: the launcher shows its four icons,
+    // all of them inside the screen, also at its start place.
+    void expandedLauncherStaysOnTheScreen()
+    {
+        x11::ProgramCopy program(true);
+        program.start();
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        QTest::qWait(500);
+        x11::xdotool({"mousemove", "1810", "960", "click", "1"});
+        const QRect expanded = x11::waitForWindow(
+            QRegularExpression(QStringLiteral("\"课堂助手\": \\(\"ketang\" \"ketang\"\\)\\s+162x154")));
+        QVERIFY2(expanded.isValid(), "the launcher never expanded");
+        QTest::qWait(300);
+        const QRect now = x11::waitForWindow(launcherLine);
+        QVERIFY2(QRect(0, 0, 1920, 1080).contains(now), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())));
+        // Moved only as far as needed.
+        QCOMPARE(now.topLeft(), QPoint(1920 - 162, 1080 - 180));
+        // The picture's right edge is drawn: its last columns are not all transparent.
+        const QImage screen = x11::screenshot();
+        int drawn = 0;
+        for (int y = now.top(); y <= now.bottom(); ++y)
+            for (int x = now.right() - 20; x <= now.right(); ++x)
+                drawn += screen.pixel(x, y) != screen.pixel(0, 0);
+        QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
     }
 
     void withACompositorTheEdgesBlend()

@@ -7,6 +7,10 @@ RUN_PACKAGES=(
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
     libfreexl-dev libquazip1-qt6-dev libxcb1-dev
     fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
+    # "Times New Roman" with its own ascent: announcements stand where
+    # their cell's top says (without it the face is Nimbus Roman, whose
+    # ascent is 1.05 em instead of 0.89).
+    fonts-liberation2
 )
 
 # What tools/package needs besides the build: dpkg-shlibdeps and file.
