@@ -192,13 +192,19 @@ void DrawingToolbar::selectTool(PictureButton *button)
     }
 }
 
-void DrawingToolbar::drawingToolClick(PictureButton *button, const QString &cursorName)
+void DrawingToolbar::drawingToolClick(PictureButton *button)
 {
     selectTool(button);
     if (!button->selected()) {
         m_overlay->setOwnCursor(Qt::ArrowCursor);
         return;
     }
+    openOverlayFor(button);
+}
+
+void DrawingToolbar::openOverlayFor(PictureButton *button)
+{
+    const QString cursorName = cursorNameOf(toolOf(button));
     m_overlay->show();
     m_overlay->raise();
     m_overlay->activateWindow();
@@ -213,17 +219,48 @@ void DrawingToolbar::drawingToolClick(PictureButton *button, const QString &curs
         m_overlay->polygon().start();
 }
 
-void DrawingToolbar::choosePen() { drawingToolClick(penButton, QStringLiteral("pen")); }
-void DrawingToolbar::chooseLine() { drawingToolClick(lineButton, QStringLiteral("cross")); }
-void DrawingToolbar::chooseEllipse() { drawingToolClick(ellipseButton, QStringLiteral("cross")); }
-void DrawingToolbar::chooseRectangle() { drawingToolClick(rectangleButton, QStringLiteral("cross")); }
-void DrawingToolbar::choosePolygon() { drawingToolClick(polygonButton, QStringLiteral("cross")); }
-void DrawingToolbar::chooseEraser() { drawingToolClick(eraserButton, QStringLiteral("xp")); }
-// The text tool shows the system's text cursor; it loads no cursor picture.
-void DrawingToolbar::chooseText() { drawingToolClick(textButton, QString()); }
+void DrawingToolbar::magnifierClosed()
+{
+    magnifierButton->setSelected(false);
+    m_selected = nullptr;
+    show();
+    PictureButton *tool = m_beforeMagnifier;
+    m_beforeMagnifier = nullptr;
+    if (!tool || !m_overlay || !m_overlay->isVisible())
+        return;
+    m_selected = tool;
+    tool->setSelected(true);
+    openOverlayFor(tool);
+}
+
+QString DrawingToolbar::cursorNameOf(Tool tool)
+{
+    switch (tool) {
+    case Tool::Pen: return QStringLiteral("pen");
+    case Tool::Eraser: return QStringLiteral("xp");
+    // The text tool shows the system's text cursor; it loads no cursor picture.
+    case Tool::Text:
+    case Tool::None: return QString();
+    case Tool::Line:
+    case Tool::Ellipse:
+    case Tool::Rectangle:
+    case Tool::Polygon: break;
+    }
+    return QStringLiteral("cross");
+}
+
+void DrawingToolbar::choosePen() { drawingToolClick(penButton); }
+void DrawingToolbar::chooseLine() { drawingToolClick(lineButton); }
+void DrawingToolbar::chooseEllipse() { drawingToolClick(ellipseButton); }
+void DrawingToolbar::chooseRectangle() { drawingToolClick(rectangleButton); }
+void DrawingToolbar::choosePolygon() { drawingToolClick(polygonButton); }
+void DrawingToolbar::chooseEraser() { drawingToolClick(eraserButton); }
+void DrawingToolbar::chooseText() { drawingToolClick(textButton); }
 
 void DrawingToolbar::openMagnifier()
 {
+    // The drawing tool comes back when the magnifier closes.
+    m_beforeMagnifier = selectedTool() != Tool::None ? m_selected : nullptr;
     selectTool(magnifierButton);
     hide();
     // As long as the overlay waits before its copy: the server must take the
@@ -237,7 +274,8 @@ void DrawingToolbar::closeDrawing()
 {
     emit finished();
     close();
-    m_selected = nullptr;
+    // No tool stays marked: the next opening starts with a plain choice.
+    forgetTool();
     PointerState *pointer = m_services.pointer;
     // Closing the overlay in doodle mode also puts the pointer away.
     if (pointer)

@@ -85,6 +85,8 @@ public:
     void chooseText();
     void chooseEraser();
     void openMagnifier();
+    // The magnifier closed: the drawing tool chosen before it is chosen again.
+    void magnifierClosed();
     void closeDrawing();
     void choosePenColor();
     void fillChoiceChanged();
@@ -109,13 +111,17 @@ private:
     void buildToolButtons();
     void onShown();
     // A drawing tool's click: select it and open the overlay with its cursor.
-    void drawingToolClick(PictureButton *button, const QString &cursorName);
+    void drawingToolClick(PictureButton *button);
+    void openOverlayFor(PictureButton *button);
+    // The cursor picture of a tool; empty for the text tool's text cursor.
+    static QString cursorNameOf(Tool tool);
 
     Services &m_services;
     QImage m_background;
     QList<PictureButton *> m_toolButtons;
     QHash<PictureButton *, Tool> m_tools;
     PictureButton *m_selected = nullptr;
+    PictureButton *m_beforeMagnifier = nullptr;
     DrawingOverlay *m_overlay = nullptr;
     Magnifier *m_magnifier = nullptr;
     ColorChooser m_colorChooser{Qt::black};

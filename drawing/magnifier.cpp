@@ -81,8 +81,6 @@ void Magnifier::mousePressEvent(QMouseEvent *)
     screenImage = QImage();
     followTimer.stop();
     close();
-    if (m_toolbar) {
-        m_toolbar->magnifierButton->setSelected(false);
-        m_toolbar->show();
-    }
+    if (m_toolbar)
+        m_toolbar->magnifierClosed();
 }

@@ -93,6 +93,29 @@ private slots:
         Platform::setInstance(&m_platform);
     }
 
+    // Reopening the toolbar and closing the magnifier leave a tool that draws.
+    void toolStaysUsableAfterReopeningAndTheMagnifier()
+    {
+        launcher()->startDrawing();
+        drawingToolbar()->choosePen();
+        drawingToolbar()->closeDrawing();
+        QVERIFY(!drawingToolbar()->penButton->selected());
+        launcher()->startDrawing();
+        drawingToolbar()->choosePen();
+        QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
+        QVERIFY(drawingToolbar()->penButton->selected());
+        QVERIFY(drawingOverlay()->isVisible());
+
+        drawingToolbar()->openMagnifier();
+        QTest::mouseClick(::magnifier(), Qt::LeftButton);
+        QVERIFY(!::magnifier()->isVisible());
+        QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
+        QVERIFY(drawingToolbar()->penButton->selected());
+        QVERIFY(!drawingToolbar()->magnifierButton->selected());
+        QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("pen"));
+        drawingToolbar()->closeDrawing();
+    }
+
     // The tool of every toolbar button is a value the button carries.
     void toolbarButtonsGiveTheirTools()
     {
@@ -399,7 +422,7 @@ private slots:
         QVERIFY(!pointerState().doodleMode);
         QCOMPARE(drawingToolbar()->selectedButton(), nullptr);
         launcher()->startDrawing();
-        QVERIFY(drawingToolbar()->penButton->selected()); // still ticked
+        QVERIFY(!drawingToolbar()->penButton->selected()); // nothing stays marked that is not chosen
     }
 
     void closingTheToolbarWithoutTheOverlayLeavesIsjbSet()
@@ -650,7 +673,10 @@ private slots:
         QVERIFY(::magnifier()->screenImage.isNull());
         QVERIFY(drawingToolbar()->isVisible());
         QVERIFY(!drawingToolbar()->magnifierButton->selected());
-        QCOMPARE(drawingToolbar()->selectedButton(), drawingToolbar()->magnifierButton);
+        // The eraser chosen before the magnifier is chosen again, with its cursor.
+        QCOMPARE(drawingToolbar()->selectedButton(), drawingToolbar()->eraserButton);
+        QVERIFY(drawingToolbar()->eraserButton->selected());
+        QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("xp"));
     }
 };
 
