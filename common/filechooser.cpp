@@ -22,17 +22,29 @@ QString typeOf(const QFileInfo &info)
     return suffix.isEmpty() ? QStringLiteral("文件") : suffix.toUpper() + QStringLiteral(" 文件");
 }
 
+QString sizeOf(const QFileInfo &info)
+{
+    if (info.isDir())
+        return QString();
+    if (info.size() < 1024)
+        return QStringLiteral("%1 字节").arg(info.size());
+    return chinese().formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+}
+
 } // namespace
 
 QVariant ChineseFileListing::data(const QModelIndex &index, int role) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-    if (!files || role != Qt::DisplayRole || (index.column() != Type && index.column() != Modified))
+    if (!files || role != Qt::DisplayRole || index.column() == Name)
         return QIdentityProxyModel::data(index, role);
     const QFileInfo info = files->fileInfo(mapToSource(index));
-    if (index.column() == Type)
-        return typeOf(info);
-    return chinese().toString(info.lastModified(), QStringLiteral("yyyy/M/d H:mm"));
+    switch (index.column()) {
+    case Size: return sizeOf(info);
+    case Type: return typeOf(info);
+    case Modified: return chinese().toString(info.lastModified(), QStringLiteral("yyyy/M/d H:mm"));
+    default: return QIdentityProxyModel::data(index, role);
+    }
 }
 
 QVariant ChineseFileListing::headerData(int section, Qt::Orientation orientation, int role) const

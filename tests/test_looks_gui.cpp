@@ -114,8 +114,8 @@ private slots:
         }
     }
 
-    // The file dialog's detailed view: types and dates in Chinese, not
-    // "Folder" and "13 Dec".
+    // The file dialog's detailed view: sizes, types and dates in Chinese,
+    // not "0 bytes", "Folder" and "13 Dec".
     void fileDialogListsInChinese()
     {
         QTemporaryDir dir;
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(sheet.open(QIODevice::WriteOnly));
         sheet.close();
 
-        QStringList types, dates, headers;
+        QStringList sizes, types, dates, headers;
         QTimer::singleShot(300, [&] {
             auto *dialog = visibleTopLevel<QFileDialog>();
             QVERIFY(dialog);
@@ -138,6 +138,7 @@ private slots:
             for (int section = 0; section < 4; ++section)
                 headers << model->headerData(section, Qt::Horizontal).toString();
             for (int row = 0; row < 2; ++row) {
+                sizes << model->index(row, 1, root).data().toString();
                 types << model->index(row, 2, root).data().toString();
                 dates << model->index(row, 3, root).data().toString();
             }
@@ -145,6 +146,8 @@ private slots:
         });
         QCOMPARE(chooseFileToOpen(nullptr, QStringLiteral("打开")), QString());
         QCOMPARE(headers, (QStringList{QStringLiteral("名称"), QStringLiteral("大小"), QStringLiteral("类型"), QStringLiteral("修改日期")}));
+        sizes.sort();
+        QCOMPARE(sizes, (QStringList{QString(), QStringLiteral("0 字节")}));
         types.sort();
         QCOMPARE(types, (QStringList{QStringLiteral("XLS 文件"), QStringLiteral("文件夹")}));
         const QRegularExpression chineseDate(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}$"));
