@@ -30,9 +30,10 @@ void preferX11()
 
 // Qt's own dialogs (colours, files, the buttons of message boxes) speak the
 // teacher's language whatever the desktop's locale; without the catalogue
-// they stay in English.
+// they stay in English, and without the locale dates read "13 Dec".
 void installQtChinese(QApplication &app, QTranslator &translator)
 {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);

@@ -16,5 +16,7 @@ struct HelpElement
 };
 
 QList<HelpElement> helpPageElements();
+// The help window is 710 wide; its vertical scroll bar takes the rest.
+constexpr int kHelpPageWidth = 690;
 // The page's size: every element fits, with a small margin.
 QSize helpPageSize();

@@ -1,6 +1,5 @@
 #include "helpwindow.h"
 
-#include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
 #include "common/services.h"
@@ -34,6 +33,19 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// A contact line as wide as its text, shortened with "…" where a long
+// address would run under the logo; the whole text is its tooltip then.
+void fitLine(QLabel *line, const QPoint &at, int right)
+{
+    line->move(at);
+    line->adjustSize();
+    if (line->geometry().right() < right)
+        return;
+    line->setToolTip(line->text());
+    line->setText(line->fontMetrics().elidedText(line->text(), Qt::ElideRight, right - at.x() - 4));
+    line->setFixedWidth(right - at.x());
+}
+
 } // namespace
 
 HelpWindow::HelpWindow(Services &services)
@@ -63,6 +75,9 @@ void HelpWindow::buildPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("helpPage"));
     page->setFixedSize(helpPageSize());
+    // The lines take their size from their text before the page is put in
+    // the window: they must measure it in the window's font.
+    page->setFont(font());
     page->setAutoFillBackground(true);
     for (const HelpElement &element : helpPageElements()) {
         QLabel *label = nullptr;
@@ -100,9 +115,12 @@ void HelpWindow::buildPage()
 
 void HelpWindow::buildContactBlock(QWidget *page)
 {
+    // The logo stands at the right, clear of the lines, which take the width
+    // of their text: an e-mail address or a web link can be long.
     auto *logo = new QLabel(page);
+    logo->setObjectName(QStringLiteral("logo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/help/logo.png")));
-    logo->setGeometry(378, 2981, 105, 105);
+    logo->setGeometry(kHelpPageWidth - 105 - 8, 2981, 105, 105);
 
     const ContactDetails details = ContactDetails::read();
     const QStringList lines = {
@@ -110,15 +128,17 @@ void HelpWindow::buildContactBlock(QWidget *page)
         details.email.isEmpty() ? QStringLiteral("使用说明：程序文件夹 data 中的 README.md") : QStringLiteral("电子邮件：") + details.email,
         details.phone.isEmpty() ? QStringLiteral("联系方式可填写在 data/contact.ini 中") : QStringLiteral("电话：") + details.phone,
     };
+    int y = 2990;
     for (int i = 0; i < lines.size(); ++i) {
         QLabel *line = plainLabel(lines.at(i), page);
         line->setObjectName(QStringLiteral("contactLine%1").arg(i + 1));
-        line->setGeometry(26, 2993 + 24 * i, 340, 21);
+        fitLine(line, {26, y}, logo->x() - 8);
+        y += line->height() + 1;
     }
     const bool haveWeb = !openableLink(details.web).isEmpty();
     m_webLink = plainLabel(haveWeb ? details.web : QStringLiteral("打开使用说明"), page);
     m_webLink->setObjectName(QStringLiteral("webLink"));
-    m_webLink->setGeometry(28, 3073, 455, 21);
+    fitLine(m_webLink, {28, y}, logo->x() - 8);
     m_webLink->setStyleSheet(QStringLiteral("color: red;"));
     m_webLink->setCursor(Qt::PointingHandCursor);
     m_webLink->installEventFilter(this);

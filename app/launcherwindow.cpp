@@ -4,6 +4,7 @@
 #include "launchermenu.h"
 
 #include "common/datafolder.h"
+#include "common/filechooser.h"
 #include "common/menucaption.h"
 #include "common/messages.h"
 #include "common/placement.h"
@@ -16,7 +17,6 @@
 #include "store/presets.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -308,7 +308,7 @@ void LauncherWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void LauncherWindow::openMediaFile()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"));
+    const QString file = chooseFileToOpen(this, QStringLiteral("打开"));
     if (file.isEmpty())
         return;
     const QString player = DataFolder::moviePlayer();

@@ -261,6 +261,7 @@ void CountdownPresetsWindow::confirmDelete()
         return;
     QMessageBox box(QMessageBox::Question, QStringLiteral("课堂助手"), QStringLiteral("删除这条记录吗？"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    keepTitleWhole(box);
     if (box.exec() != QMessageBox::Ok)
         return;
     try {

@@ -1,19 +1,40 @@
 #include "messages.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+namespace {
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QStringLiteral("课堂助手"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepTitleWhole(box);
+    box.exec();
+}
+
+} // namespace
+
+void keepTitleWhole(QMessageBox &box)
+{
+    // A short message makes a box narrower than its title bar needs: the
+    // window manager then cuts the title down to its first and last letters.
+    // QMessageBox sizes itself to its layout and ignores a minimum width.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(kMessageBoxMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void showMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("课堂助手"), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showBox(parent, QMessageBox::Information, text);
 }
 
 void showError(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("课堂助手"), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showBox(parent, QMessageBox::Critical, text);
 }

@@ -1,5 +1,7 @@
 #include "alphawindow.h"
 
+#include "platform.h"
+
 #include <QBitmap>
 #include <QDateTime>
 #include <QMoveEvent>
@@ -34,14 +36,39 @@ QRegion AlphaWindow::opaqueRegion(const QImage &picture)
     return QRegion(QBitmap::fromImage(mask));
 }
 
+QImage AlphaWindow::withoutBlending(const QImage &picture)
+{
+    QImage flat = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < flat.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(flat.scanLine(y));
+        for (int x = 0; x < flat.width(); ++x)
+            line[x] = qAlpha(line[x]) > 0 ? (line[x] | 0xff000000u) : 0u;
+    }
+    return flat;
+}
+
 void AlphaWindow::showPicture(const QImage &picture)
 {
     m_picture = picture;
-    auto cached = m_regions.constFind(picture.cacheKey());
-    if (cached == m_regions.constEnd())
-        cached = m_regions.insert(picture.cacheKey(), opaqueRegion(picture));
-    setFixedSize(picture.size());
-    setMask(*cached);
+    applyPicture();
+}
+
+void AlphaWindow::applyPicture()
+{
+    // Without a compositing manager the server puts a window's premultiplied
+    // colours on the screen unblended: a soft glow of low alpha would show as
+    // a dark smudge over whatever lies below. Its own colour, unblended, keeps
+    // a glow a glow.
+    m_blended = Platform::instance().hasCompositor();
+    const QPair<qint64, bool> key(m_picture.cacheKey(), m_blended);
+    auto prepared = m_prepared.constFind(key);
+    if (prepared == m_prepared.constEnd()) {
+        const QImage shown = m_blended ? m_picture : withoutBlending(m_picture);
+        prepared = m_prepared.insert(key, {shown, opaqueRegion(shown)});
+    }
+    m_shown = prepared->shown;
+    setFixedSize(m_picture.size());
+    setMask(prepared->region);
     update();
 }
 
@@ -51,7 +78,7 @@ void AlphaWindow::paintEvent(QPaintEvent *)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(0, 0, m_shown);
 }
 
 void showAlphaPicture(AlphaWindow *AForm, const QImage &temimage)
@@ -64,6 +91,9 @@ void AlphaWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         m_placement.placed(pos(), true);
+    // A compositing manager may have come or gone while the window was hidden.
+    if (!m_picture.isNull() && Platform::instance().hasCompositor() != m_blended)
+        applyPicture();
 }
 
 void AlphaWindow::moveEvent(QMoveEvent *event)

@@ -8,8 +8,9 @@
 
 // A frameless window whose whole look is one 32-bit picture with its alpha:
 // it takes the picture's size, blends partly transparent pixels where a
-// compositing manager runs, and lets the mouse through fully transparent
-// pixels everywhere.
+// compositing manager runs (without one, shows every pixel that is not fully
+// transparent in its own colour), and lets the mouse through fully
+// transparent pixels everywhere.
 class AlphaWindow : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,11 @@ public:
 
     // The hit area of a picture: its pixels with alpha above 0.
     static QRegion opaqueRegion(const QImage &picture);
+    // What is shown where nothing blends: every pixel with any alpha opaque
+    // in its own (unpremultiplied) colour.
+    static QImage withoutBlending(const QImage &picture);
+    // The picture as it is put on the screen now.
+    const QImage &shownPicture() const { return m_shown; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,11 +35,17 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void applyPicture();
+
     QImage m_picture;
+    QImage m_shown;
+    bool m_blended = false;
     // Where the window was put when it was shown, and until when a window
     // manager's own placement of a new window is undone.
     PlacementKeeper m_placement;
-    QHash<qint64, QRegion> m_regions;
+    // Hover changes switch between a few pictures; each is prepared once.
+    struct Prepared { QImage shown; QRegion region; };
+    QHash<QPair<qint64, bool>, Prepared> m_prepared;
 };
 
 // The shared helper by which windows draw themselves from a picture.

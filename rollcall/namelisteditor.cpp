@@ -1,5 +1,6 @@
 #include "namelisteditor.h"
 
+#include "common/filechooser.h"
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
@@ -8,7 +9,6 @@
 #include "workbook.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,17 +81,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 QString defaultChooser(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("导入名单"), QString(),
-                       QStringLiteral("excel文件 (*.xls *.xlsx *.ods *.csv);;Excel 97-2003 工作簿 (*.xls);;"
-                                      "Excel 工作簿 (*.xlsx);;OpenDocument 电子表格 (*.ods);;CSV 文件 (*.csv)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // Qt's own dialog speaks English unless told otherwise.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
+    return chooseFileToOpen(parent, QStringLiteral("导入名单"),
+                            QStringLiteral("excel文件 (*.xls *.xlsx *.ods *.csv);;Excel 97-2003 工作簿 (*.xls);;"
+                                           "Excel 工作簿 (*.xlsx);;OpenDocument 电子表格 (*.ods);;CSV 文件 (*.csv)"));
 }
 
 } // namespace

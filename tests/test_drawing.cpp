@@ -209,6 +209,41 @@ private slots:
         QCOMPARE(control->geometry(), geometry);
     }
 
+    // Some buttons reach past the tool well's edge: their art must not, or it
+    // is cut. The chosen tool must read from the back of a classroom: a
+    // framed plate over most of the button, not a mark of a few pixels.
+    void toolArtFitsTheWellAndTheChoiceShows()
+    {
+        const QRect well(QPoint(0, 0), drawingToolbar()->toolPanel->size());
+        for (PictureButton *button : drawingToolbar()->toolButtons()) {
+            const char *name = qPrintable(button->objectName());
+            QImage looks[2];
+            for (bool selected : {false, true}) {
+                button->setSelected(selected);
+                looks[selected] = button->shownPicture().convertToFormat(QImage::Format_ARGB32);
+            }
+            button->setSelected(false);
+            QCOMPARE(looks[0].size(), looks[1].size());
+            int changed = 0, frame = 0, shown = 0;
+            for (int y = 0; y < looks[0].height(); ++y) {
+                for (int x = 0; x < looks[0].width(); ++x) {
+                    const QRgb normal = looks[0].pixel(x, y), chosen = looks[1].pixel(x, y);
+                    const bool inside = well.contains(button->pos() + QPoint(x, y));
+                    for (QRgb pixel : {normal, chosen})
+                        QVERIFY2(inside || qAlpha(pixel) == 0, qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y)));
+                    shown += inside;
+                    if (qAbs(qRed(normal) - qRed(chosen)) + qAbs(qGreen(normal) - qGreen(chosen))
+                            + qAbs(qBlue(normal) - qBlue(chosen)) + qAbs(qAlpha(normal) - qAlpha(chosen)) > 120)
+                        ++changed;
+                    if (qAlpha(chosen) == 255 && qRed(chosen) > 200 && qGreen(chosen) < 90 && qBlue(chosen) < 90)
+                        ++frame;
+                }
+            }
+            QVERIFY2(changed * 3 >= shown, qPrintable(QStringLiteral("%1: %2 of %3 pixels change").arg(name).arg(changed).arg(shown)));
+            QVERIFY2(frame >= looks[0].width() + looks[0].height(), qPrintable(QStringLiteral("%1: frame %2").arg(name).arg(frame)));
+        }
+    }
+
     void toolSelection()
     {
         launcher()->startDrawing();

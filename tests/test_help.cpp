@@ -76,16 +76,16 @@ private slots:
         QTest::addColumn<QSize>("size");   // pictures
         const QList<std::tuple<int, int, const char *>> titles = {
             {8, 17, "一、主界面介绍"}, {8, 312, "一、教鞭的选择和使用"}, {425, 328, "两种不同类型的比较教鞭"},
-            {465, 354, "点击右键退出涂鸦"}, {265, 360, "教鞭的设置"},
+            {465, 357, "点击右键退出涂鸦"}, {265, 360, "教鞭的设置"},
             {29, 664, "二、点名功能（编辑好名单后就可以使用点名功能了）"}, {411, 1054, "四、倒计时的使用"},
             {8, 1056, "三、表情的使用，还有动画表情哦"}, {29, 1713, "五、鼓励语音的使用"}, {22, 2087, "六、画图"},
-            {22, 2470, "七、探照灯"}, {530, 2529, "具有两种探照灯"}, {535, 2651, "可设置探照灯大小"}};
+            {22, 2470, "七、探照灯"}, {526, 2529, "具有两种探照灯"}, {526, 2651, "可设置探照灯大小"}};
         for (const auto &[x, y, text] : titles)
             QTest::newRow(text) << QPoint(x, y) << QString::fromUtf8(text) << QSize();
         const QList<std::tuple<int, int, int, int>> pictures = {
-            {8, 42, 676, 240}, {14, 338, 213, 320}, {448, 382, 208, 268}, {233, 402, 192, 216}, {136, 690, 301, 362},
-            {29, 1082, 368, 625}, {415, 1082, 294, 490}, {319, 1730, 426, 305}, {29, 1739, 273, 331},
-            {29, 2116, 439, 345}, {29, 2505, 489, 462}, {378, 2981, 105, 105}};
+            {8, 42, 676, 240}, {14, 338, 213, 320}, {448, 388, 208, 268}, {233, 402, 192, 216}, {136, 690, 301, 362},
+            {24, 1086, 368, 625}, {396, 1086, 294, 490}, {319, 1744, 371, 266}, {29, 1744, 273, 331},
+            {29, 2116, 439, 345}, {29, 2505, 489, 462}, {577, 2981, 105, 105}};
         for (const auto &[x, y, w, h] : pictures)
             QTest::newRow(qPrintable(QStringLiteral("picture at %1,%2").arg(x).arg(y))) << QPoint(x, y) << QString() << QSize(w, h);
     }
@@ -114,8 +114,54 @@ private slots:
         QCOMPARE(helpWindow()->size(), QSize(710, 574));
         QCOMPARE(helpWindow()->contactButton()->geometry(), QRect(514, 3, 170, 33));
         QCOMPARE(helpWindow()->contactButton()->text(), QStringLiteral("有事Q我"));
-        QCOMPARE(helpWindow()->webLink()->pos(), QPoint(28, 3073));
+        QCOMPARE(helpWindow()->webLink()->x(), 28);
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(helpWindow()));
+    }
+
+    // At the window's own size nothing on the page covers anything else, no
+    // text is cut, and nothing runs under the scroll bar or needs scrolling
+    // sideways: a label must be as large as its text, and the page no wider
+    // than the window leaves beside the bar.
+    void pageFitsTheWindowWithoutOverlaps_data()
+    {
+        QTest::addColumn<QByteArray>("contact");
+        QTest::newRow("no contact details") << QByteArray();
+        QTest::newRow("long details") << QByteArray("[contact]\ncredit=课堂助手：上课演示的好帮手，全校老师都在用\n"
+                                                    "email=teacher.helper.support@example-school-district.org\n"
+                                                    "web=https://www.example-school-district.org/ketang/help/index.html\n");
+    }
+
+    void pageFitsTheWindowWithoutOverlaps()
+    {
+        QFETCH(QByteArray, contact);
+        if (!contact.isEmpty())
+            writeContact(contact);
+        HelpWindow window(m_services);
+        window.show();
+        QFile::remove(DataFolder::path(QStringLiteral("contact.ini")));
+        QWidget *page = window.page()->widget();
+        QVERIFY(page->width() <= window.page()->viewport()->width());
+        QVERIFY(!window.page()->horizontalScrollBar()->isVisible());
+        QList<QWidget *> elements;
+        for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            elements << child;
+        QVERIFY(elements.size() > 30);
+        for (QWidget *element : elements) {
+            const QString name = element->objectName().isEmpty() ? QStringLiteral("%1,%2").arg(element->x()).arg(element->y())
+                                                                 : element->objectName();
+            QVERIFY2(page->rect().contains(element->geometry()), qPrintable(name));
+            if (auto *label = qobject_cast<QLabel *>(element); label && !label->text().isEmpty()) {
+                const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+                QVERIFY2(label->width() >= text.width() && label->height() >= text.height(),
+                         qPrintable(QStringLiteral("%1: %2 x %3 for text of %4 x %5").arg(name).arg(label->width()).arg(label->height()).arg(text.width()).arg(text.height())));
+            }
+            for (QWidget *other : elements) {
+                if (other != element && element->geometry().intersects(other->geometry()))
+                    QFAIL(qPrintable(QStringLiteral("%1 (%2,%3 %4x%5) overlaps %6,%7 %8x%9").arg(name)
+                                         .arg(element->x()).arg(element->y()).arg(element->width()).arg(element->height())
+                                         .arg(other->x()).arg(other->y()).arg(other->width()).arg(other->height())));
+            }
+        }
     }
 
     void opensAtTheTopEveryTime()

@@ -4,7 +4,6 @@ import math
 from kit import *
 from launcher import pencil
 
-TICK = RED
 
 
 def keyed_panel(w, h, draw, edge):
@@ -148,7 +147,9 @@ def icon_pen(ctx, w, h):
 
 
 def icon_line(ctx, w, h):
-    for y, lw in ((2.5, 3), (7, 4)):
+    # two bars of different widths; a box too low for two keeps the wider one
+    bars = ((h * 0.25, 3), (h * 0.7, 4)) if h >= 8 else ((h / 2, max(1.5, h - 2.5)),)
+    for y, lw in bars:
         ctx.move_to(3, y)
         ctx.line_to(w - 3, y)
         ctx.set_line_width(lw + 2)
@@ -198,13 +199,16 @@ def icon_hexagon(ctx, w, h):
 def icon_square(ctx, w, h):
     def frame(c):
         c.rectangle(2, 2, w - 4, h - 4)
-        c.rectangle(8, 8, w - 16, h - 16)
+        hole = max(4, min(w, h) * 0.3)
+        c.rectangle(hole, hole, w - 2 * hole, h - 2 * hole)
     ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
     figure(ctx, frame, ORANGE, shade="#E65100", light=WHITE, gloss=0.5, lw=2)
 
 
 def icon_eraser(ctx, w, h):
     ctx.translate(w / 2, h / 2)
+    s = min(w / 30, h / 33, 1)
+    ctx.scale(s, s)
     ctx.rotate(-0.75)
 
     def block(c):
@@ -246,18 +250,15 @@ def magnifier(ctx, cx, cy, r, handle_len, ring_w, lw=2, angle=math.pi / 4):
 
 def icon_magnifier(ctx, w, h):
     # the icon is tall: the handle runs steeply down to the lower right
+    s = min(w / 30, h / 38, 1)
+    ctx.translate((w - 30 * s) / 2, (h - 38 * s) / 2)
+    ctx.scale(s, s)
     magnifier(ctx, 13, 13, 11, 17, 4, angle=math.radians(58))
 
 
-def tick(ctx, w, h):
-    """Red tick in the lower right corner, haloed in white so it reads on the icon."""
-    s = min(11, h - 1, w * 0.45)
-    x1, y1 = w - 1.5, h - s
-    pts = [(x1 - s * 0.95, h - s * 0.45), (x1 - s * 0.6, h - 2), (x1, y1 + 1)]
-    if h < 14:  # the flat line icon: a smaller tick at its right end
-        pts = [(w - 9, 4.5), (w - 6, 8), (w - 1.5, 1.5)]
-    for colour, lw in ((WHITE, 5.5), (TICK, 2.8)):
-        stroke_line(ctx, pts, colour, lw)
+# The chosen tool stands on a warm plate in a thick red frame: a tick of a few
+# pixels vanishes on a projector, a whole plate does not.
+PLATE, PLATE_FRAME, FRAME_WIDTH = "#FFD54F", RED, 3
 
 
 ICONS = {
@@ -271,17 +272,50 @@ ICONS = {
     "fd": ((30, 38), icon_magnifier),
 }
 
+# Where the buttons stand in the toolbar's tool well (103 x 128): a few of
+# them reach past its edge, so their art is drawn inside the part that shows.
+TOOL_WELL, WELL_MARGIN = (103, 128), 2
+TOOL_PLACES = {"pen": (6, 10), "line": (37, 23), "yuan": (73, 10), "a": (76, 50),
+               "duo": (41, 45), "fang": (7, 54), "xp": (8, 92), "fd": (61, 92)}
+
+
+def art_box(name, w, h):
+    """The part of a button's picture that lies inside the tool well."""
+    x, y = TOOL_PLACES[name]
+    left, top = max(0, WELL_MARGIN - x), max(0, WELL_MARGIN - y)
+    right = min(w, TOOL_WELL[0] - WELL_MARGIN - x)
+    bottom = min(h, TOOL_WELL[1] - WELL_MARGIN - y)
+    return left, top, right - left, bottom - top
+
+
+def plate(ctx, w, h):
+    inset = FRAME_WIDTH / 2
+    round_rect(ctx, inset, inset, w - 2 * inset, h - 2 * inset, 4)
+    src(ctx, PLATE)
+    ctx.fill_preserve()
+    ctx.set_line_width(FRAME_WIDTH)
+    src(ctx, PLATE_FRAME)
+    ctx.stroke()
+
+
+def tool_icon(name, selected):
+    (w, h), draw = ICONS[name]
+    surface, ctx = canvas(w, h)
+    x, y, bw, bh = art_box(name, w, h)
+    ctx.translate(x, y)
+    if selected:
+        plate(ctx, bw, bh)
+        inner = FRAME_WIDTH if bh > 12 else FRAME_WIDTH - 1
+        ctx.translate(inner, inner)
+        bw, bh = bw - 2 * inner, bh - 2 * inner
+    draw(ctx, bw, bh)
+    return surface
+
 
 def tool_icons():
-    for name, ((w, h), draw) in ICONS.items():
+    for name in ICONS:
         for selected in (False, True):
-            surface, ctx = canvas(w, h)
-            ctx.save()
-            draw(ctx, w, h)
-            ctx.restore()
-            if selected:
-                tick(ctx, w, h)
-            save(surface, "huatu/%s%s.png" % (name, "_selected" if selected else ""))
+            save(tool_icon(name, selected), "huatu/%s%s.png" % (name, "_selected" if selected else ""))
 
 
 def main():

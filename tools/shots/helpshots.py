@@ -199,9 +199,10 @@ def shot_launcher(binary, out, slide):
 
     size = (676, 240)
     canvas = Image.new("RGB", size, WHITE)
-    scale = 1.45
-    origin = (200, 5)
-    canvas.paste(apple.resize((round(162 * scale), round(154 * scale)), Image.LANCZOS), origin)
+    # At its own size: enlarged, the screen's pixels show as jagged steps.
+    scale = 1
+    origin = (250, 43)
+    canvas.paste(apple, origin)
     draw = ImageDraw.Draw(canvas)
     label_font = font(19)
 
@@ -239,7 +240,9 @@ def menu_shot(binary, out, name, size, item, submenu=True):
 def shot_doodle(binary, out):
     program = Program(binary)
     program.click(95, 18)  # the lightning: the pointer in its default doodle type
-    centre, radius = (640, 542), (235, 58)
+    # A ring round the orange quarter of the pie: the picture shows the pie and
+    # its label whole and no line of the slide's text cut in half.
+    centre, radius = (1565, 445), (135, 125)
     xdo("mousemove", centre[0] + radius[0], centre[1])
     time.sleep(0.3)
     xdo("mousedown", 1)
@@ -249,13 +252,11 @@ def shot_doodle(binary, out):
         time.sleep(0.02)
     xdo("mouseup", 1)
     # The stick rests with its tip on the ring, like a teacher's pointing at it.
-    xdo("mousemove", centre[0] + 120, centre[1] + radius[1] + 6)
+    xdo("mousemove", centre[0] - radius[0] - 2, centre[1] + 10)
     time.sleep(0.6)
     image = screen()
     size = (208, 268)
-    # The page stretches this picture a little; the crop has its proportions.
-    left, top = centre[0] - radius[0] - 20, centre[1] - radius[1] - 120
-    width = 2 * radius[0] + 40
+    left, top, width = 1190, 215, 540
     save(image.crop((left, top, left + width, top + round(width * size[1] / size[0]))).resize(size, Image.LANCZOS),
          out, "shot_doodle", size)
     xdo("click", 3)
@@ -412,7 +413,7 @@ def main():
         "shot_rollcall": lambda: menu_shot(b, out, "shot_rollcall", (301, 362), "names"),
         "shot_emoticons": lambda: shot_emoticons(b, out),
         "shot_countdown": lambda: shot_countdown(b, out),
-        "shot_encouragement_settings": lambda: window_shot(b, out, "shot_encouragement_settings", (426, 305), open_phrase_settings),
+        "shot_encouragement_settings": lambda: window_shot(b, out, "shot_encouragement_settings", (371, 266), open_phrase_settings),
         "shot_encouragement_menu": lambda: menu_shot(b, out, "shot_encouragement_menu", (273, 331), "phrases"),
         "shot_drawing": lambda: shot_drawing(b, out),
         "shot_searchlight": lambda: shot_searchlight(b, out),
