@@ -96,6 +96,9 @@ void deleteClass(ClassDb &db, qint64 id)
         runStatement(db, QStringLiteral("delete from name where 班级 = ?"), {id});
         runStatement(db, QStringLiteral("delete from previous_names where 班级 = ?"), {id});
         runStatement(db, QStringLiteral("delete from banji where id = ?"), {id});
+        // The class chosen after it is the first one left.
+        runStatement(db, QStringLiteral("update settings set value = (select min(id) from banji) "
+                                        "where key = 'current_class' and value = ?"), {QString::number(id)});
     });
 }
 

@@ -48,7 +48,9 @@ QStringList classSchemaStatements()
         // A name stored without a class (by an older version of the program,
         // which shares the file) joins the current class.
         QStringLiteral("create trigger name_joins_current_class after insert on name when new.班级 is null begin "
-                       "update name set 班级 = (select cast(value as integer) from settings where key = 'current_class') "
+                       "update name set 班级 = coalesce((select banji.id from banji, settings "
+                       "where settings.key = 'current_class' and banji.id = cast(settings.value as integer)), "
+                       "(select min(id) from banji)) "
                        "where id = new.id; end"),
         // Keys are reused after the last row goes; a new pupil must not
         // inherit a call.

@@ -334,6 +334,8 @@ private slots:
         deleteClass(*m_db, second);
         QCOMPARE(currentClass(*m_db), first); // the chosen class is gone: the first one
         QCOMPARE(readNames(*m_db), QStringList{QStringLiteral("一班甲")});
+        QVERIFY(post(QStringLiteral("insert into name (姓名) values ('一班乙')")));
+        QCOMPARE(readNames(*m_db), (QStringList{"一班甲", "一班乙"}));
         QVERIFY_THROWS_EXCEPTION(DbError, deleteClass(*m_db, first)); // the last class stays
     }
 

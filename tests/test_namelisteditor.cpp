@@ -14,6 +14,7 @@
 #include "app/classmenu.h"
 #include "store/classes.h"
 #include "store/names.h"
+#include "store/round.h"
 #include "windowsetfixture.h"
 
 #include <QAction>
@@ -452,6 +453,26 @@ private slots:
         QCOMPARE(readClasses(*m_set->db).size(), 1);
         QCOMPARE(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().size(), 2);
         QVERIFY(!menu->findChild<QAction *>(QStringLiteral("deleteClassItem"))->isEnabled());
+    }
+
+    // "不重复点名" is kept in the database; "重新开始点名" only makes sense with it on.
+    void fairRollCallItemIsKept()
+    {
+        openEditor({QStringLiteral("甲"), QStringLiteral("乙")});
+        nameListEditor()->close();
+        QTest::qWait(1);
+        QAction *fair = launcher()->menuItem(QStringLiteral("fairRollCallItem"));
+        QAction *newRound = launcher()->menuItem(QStringLiteral("newRoundItem"));
+        QVERIFY(fair->isCheckable() && !fair->isChecked());
+        QVERIFY(!newRound->isEnabled());
+        fair->trigger();
+        QVERIFY(fairRollCallOn(*m_set->db));
+        QVERIFY(newRound->isEnabled());
+        launcher()->rebuildSubmenus();
+        QVERIFY(fair->isChecked());
+        fair->trigger();
+        QVERIFY(!fairRollCallOn(*m_set->db));
+        QVERIFY(!newRound->isEnabled());
     }
 
     void cancelledFileDialogChangesNothing()
