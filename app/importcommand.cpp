@@ -39,8 +39,10 @@ std::optional<int> runImportCommand(int argc, char **argv)
     const QCommandLineOption classOption(QStringLiteral("class"), QStringLiteral("导入到的班级（没有时新建）"), QStringLiteral("NAME"));
     parser.addOptions({importOption, sheetOption, classOption});
     if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
-        print(stderr, parser.errorText().isEmpty() ? QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' ')))
-                                                   : parser.errorText());
+        // The parser's own texts are English; the technician reads Chinese.
+        print(stderr, parser.positionalArguments().isEmpty()
+                          ? QStringLiteral("命令行参数有误。")
+                          : QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
         print(stderr, QStringLiteral("用法：ketang --import 文件 [--sheet 工作表] [--class 班级]"));
         return 2;
     }
