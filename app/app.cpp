@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "importcommand.h"
 #include "launcherwindow.h"
 #include "common/services.h"
 #include "common/sound.h"
@@ -43,6 +44,9 @@ void installQtChinese(QApplication &app, QTranslator &translator)
 
 int runKetang(int argc, char **argv)
 {
+    // The technician's import needs no screen.
+    if (const std::optional<int> status = runImportCommand(argc, argv))
+        return *status;
     preferX11();
     // Of Qt's media backends only GStreamer copes with a machine that has no
     // sound device.

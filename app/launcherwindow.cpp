@@ -1,5 +1,6 @@
 #include "launcherwindow.h"
 
+#include "classmenu.h"
 #include "hotspot.h"
 #include "launchermenu.h"
 
@@ -15,6 +16,7 @@
 #include "store/names.h"
 #include "store/phrases.h"
 #include "store/presets.h"
+#include "store/round.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -64,6 +66,8 @@ void LauncherWindow::setUp()
         QMetaObject::invokeMethod(this, [this, message] { showError(this, message); }, Qt::QueuedConnection);
         return;
     }
+    if (const QString notice = m_services.db.takeNotice(); !notice.isEmpty())
+        QMetaObject::invokeMethod(this, [this, notice] { showMessage(this, notice); }, Qt::QueuedConnection);
     startVoiceCheck();
 }
 
@@ -166,8 +170,21 @@ void LauncherWindow::buildMainMenu()
     connect(add(m_menu, "drawingItem", "绘  图"), &QAction::triggered, this, &LauncherWindow::startDrawing);
     add(m_menu, "separator2", "-");
     connect(add(m_menu, "randomRollCallItem", "随机点名"), &QAction::triggered, this, &LauncherWindow::startRandomRollCall);
+    QAction *fair = add(m_menu, "fairRollCallItem", "不重复点名");
+    fair->setCheckable(true);
+    connect(fair, &QAction::triggered, this, &LauncherWindow::setFairRollCall);
+    connect(add(m_menu, "newRoundItem", "重新开始点名"), &QAction::triggered, this, &LauncherWindow::startNewRollCallRound);
     addMenu(m_menu, "chosenNameMenu", "特定点名");
     connect(add(m_menu, "editNamesItem", "编辑名单"), &QAction::triggered, this, &LauncherWindow::editNameList);
+    m_classMenu = new ClassMenu(m_services.db, addMenu(m_menu, "classMenu", "班级"), this);
+    // Queued: the rebuild replaces the very item whose click asked for it.
+    connect(m_classMenu, &ClassMenu::changed, this, [this] {
+        try {
+            rebuildSubmenus();
+        } catch (const DbError &error) {
+            showError(this, error.message());
+        }
+    }, Qt::QueuedConnection);
     add(m_menu, "separator3", "-");
     connect(add(m_menu, "emoticonsItem", "表 情"), &QAction::triggered, this, &LauncherWindow::showEmoticons);
     addMenu(m_menu, "phraseMenu", "鼓励语音");
@@ -248,6 +265,8 @@ void LauncherWindow::rebuildSubmenus()
     const bool anyName = !names.isEmpty();
     menuItem(QStringLiteral("randomRollCallItem"))->setEnabled(anyName);
     nameMenu->menuAction()->setEnabled(anyName);
+    rebuildRollCallItems(anyName);
+    m_classMenu->rebuild();
 
     QList<QPair<QVariant, QVariant>> presets;
     for (const PresetRecord &preset : readPresetsByLength(m_services.db))
@@ -258,6 +277,16 @@ void LauncherWindow::rebuildSubmenus()
     for (const PhraseRecord &phrase : readPhrases(m_services.db))
         phrases << phrase.phrase;
     fillSubmenu(submenu(QStringLiteral("phraseMenu")), phraseEntries(phrases), &LauncherWindow::choosePhrase);
+}
+
+void LauncherWindow::rebuildRollCallItems(bool anyName)
+{
+    const bool fairOn = fairRollCallOn(m_services.db);
+    QAction *fair = menuItem(QStringLiteral("fairRollCallItem"));
+    fair->setChecked(fairOn);
+    // A database that cannot be written cannot keep a round.
+    fair->setEnabled(m_services.db.hasClasses());
+    menuItem(QStringLiteral("newRoundItem"))->setEnabled(fairOn && anyName);
 }
 
 void LauncherWindow::expand()
@@ -344,6 +373,29 @@ void LauncherWindow::startDrawing()
 void LauncherWindow::startRandomRollCall()
 {
     emit randomRollCallRequested();
+}
+
+void LauncherWindow::setFairRollCall(bool on)
+{
+    try {
+        ::setFairRollCall(m_services.db, on);
+    } catch (const DbError &error) {
+        showError(this, error.message());
+    }
+    try {
+        rebuildRollCallItems(!readNames(m_services.db).isEmpty());
+    } catch (const DbError &) {
+        // The menu is rebuilt, with the error, at the next show.
+    }
+}
+
+void LauncherWindow::startNewRollCallRound()
+{
+    try {
+        startNewRound(m_services.db);
+    } catch (const DbError &error) {
+        showError(this, error.message());
+    }
 }
 
 void LauncherWindow::callChosenName(QAction *sender)

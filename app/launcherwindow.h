@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+class ClassMenu;
 class HotSpot;
 class QAction;
 class QMenu;
@@ -26,6 +27,7 @@ public:
     QMenu *submenu(const QString &name) const;
     QAction *menuItem(const QString &name) const;
     HotSpot *hotSpot(const QString &name) const;
+    ClassMenu *classMenu() const { return m_classMenu; }
 
     // Menu and hot-spot commands. The launcher hides itself where a tool
     // takes its place and says what is wanted; the window set starts the tool.
@@ -35,6 +37,8 @@ public:
     void openMediaFile();
     void startDrawing();
     void startRandomRollCall();
+    void setFairRollCall(bool on);
+    void startNewRollCallRound();
     void callChosenName(QAction *sender);
     void editNameList();
     void showEmoticons();
@@ -80,6 +84,7 @@ private:
     void collapse();
     void buildMainMenu();
     void buildHotSpots();
+    void rebuildRollCallItems(bool anyName);
     void fillSubmenu(QMenu *menu, const QList<struct MenuEntry> &entries, void (LauncherWindow::*handler)(QAction *));
     void startVoiceCheck();
     enum class Look { Plain, Pointer, Media, Emoticons, Drawing };
@@ -93,6 +98,7 @@ private:
     QImage m_emoticonsLook;
     QImage m_drawingLook;
     QMenu *m_menu = nullptr;
+    ClassMenu *m_classMenu = nullptr;
     QHash<QAction *, PointerPicture> m_pointerPictures;
     WindowDragger m_dragger;
 };

@@ -1,4 +1,4 @@
-// The program's entry: no arguments, one thread, fifteen windows.
+// The program's entry: one thread, fifteen windows; "--import" imports a class list without them.
 #include "app.h"
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QGridLayout>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -37,4 +38,17 @@ void showMessage(QWidget *parent, const QString &text)
 void showError(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::Critical, text);
+}
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("课堂助手"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    keepTitleWhole(box);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
 }

@@ -13,3 +13,5 @@ void showError(QWidget *parent, const QString &text);
 // whole beside its buttons.
 constexpr int kMessageBoxMinimumWidth = 280;
 void keepTitleWhole(QMessageBox &box);
+// A yes/no question whose default answer is No; true for Yes.
+bool askYesNo(QWidget *parent, const QString &text);

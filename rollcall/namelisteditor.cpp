@@ -4,8 +4,10 @@
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "nameimport.h"
 #include "namelist.h"
 #include "platform/platform.h"
+#include "store/names.h"
 #include "workbook.h"
 
 #include <QCloseEvent>
@@ -91,7 +93,6 @@ QString defaultChooser(QWidget *parent)
 NameListEditor::NameListEditor(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
                            | Qt::CustomizeWindowHint)
-    , query(services.db)
     , chooseWorkbook(defaultChooser)
     , m_services(services)
 {
@@ -154,6 +155,12 @@ void NameListEditor::buildListPage()
     connect(deleteButton, &QPushButton::clicked, this, &NameListEditor::deleteName);
     connect(deleteAllButton, &QPushButton::clicked, this, &NameListEditor::deleteAllNames);
     connect(saveButton, &QPushButton::clicked, this, &NameListEditor::saveName);
+    // Below the grid, across the window: the only place left free.
+    restoreButton = new QPushButton(QStringLiteral("恢复上一份名单"), listPage);
+    restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    restoreButton->setGeometry(12, 264, 246, 24);
+    restoreButton->setToolTip(QStringLiteral("把名单恢复成最近一次导入或全部删除之前的样子（只能恢复一次）"));
+    connect(restoreButton, &QPushButton::clicked, this, &NameListEditor::restorePreviousList);
 }
 
 void NameListEditor::buildSheetPage()
@@ -224,6 +231,18 @@ void NameListEditor::openList()
     } catch (const DbError &error) {
         showError(this, error.message());
     }
+    updateRestoreButton();
+}
+
+void NameListEditor::updateRestoreButton()
+{
+    bool available = false;
+    try {
+        available = hasPreviousNames(m_services.db);
+    } catch (const DbError &) {
+        // A database that cannot be read has nothing to bring back.
+    }
+    restoreButton->setEnabled(available);
 }
 
 void NameListEditor::showPage(QWidget *page)
@@ -354,9 +373,23 @@ void NameListEditor::deleteName()
 
 void NameListEditor::deleteAllNames()
 {
+    if (nameList->count() > 0
+        && !askYesNo(this, QStringLiteral("确定要删除全部 %1 个名字吗？").arg(nameList->count())))
+        return;
     try {
         nameList->close();
-        execQuery(query, QStringLiteral("delete * from name"));
+        ::deleteAllNames(m_services.db);
+    } catch (const DbError &error) {
+        showError(this, error.message());
+    }
+    openList();
+}
+
+void NameListEditor::restorePreviousList()
+{
+    try {
+        nameList->close();
+        restorePreviousNames(m_services.db);
     } catch (const DbError &error) {
         showError(this, error.message());
     }
@@ -458,36 +491,16 @@ void NameListEditor::cancelImport()
 
 void NameListEditor::importSheet(const QString &sheet)
 {
-    const QString path = workbookLabel->text();
-    // The whole sheet is read before the list is touched: a workbook that
-    // fails half way leaves the class list as it was.
-    QStringList names;
-    try {
-        const std::unique_ptr<Workbook> workbook = openWorkbook(path);
-        // The file may have changed since its sheets were listed.
-        for (const SheetInfo &info : workbook->sheets()) {
-            if (info.tooLong()) {
-                showMessage(this, QStringLiteral("为了保证程序的速度与稳定，导入的数据不得超过300行"));
-                return;
-            }
-        }
-        const int index = workbook->indexOf(sheet);
-        if (index < 0)
-            throw WorkbookError(QStringLiteral("文件“%1”中找不到工作表“%2”。").arg(path, sheet));
-        const NameSearch found = findNames(workbook->readSheet(index));
-        if (found.outcome == NameSearch::UnreadableCell)
-            throw WorkbookError(QStringLiteral("无法读取文件“%1”中工作表“%2”的单元格 %3（可能是带格式的文字：请清除该单元格的格式后重新保存）。")
-                                    .arg(path, sheet, cellAddress(found.row, found.column)));
-        if (found.outcome == NameSearch::NoHeader) {
-            showMessage(this, QStringLiteral("工作表“%1”的前5行、前10列中没有“姓名”表头，名单没有改变。").arg(sheet));
-            return;
-        }
-        names = found.names;
-    } catch (const WorkbookError &error) {
-        showError(this, error.message() + QStringLiteral("\n名单没有改变。"));
+    const SheetNames read = readSheetNames(workbookLabel->text(), sheet);
+    if (read.outcome == SheetNames::Refused) {
+        showMessage(this, read.message);
         return;
     }
-
+    if (read.outcome == SheetNames::Failed) {
+        showError(this, read.message);
+        return;
+    }
+    const QStringList &names = read.names;
     try {
         nameList->close();
         nameList->replaceAll(names);

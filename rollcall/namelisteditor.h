@@ -37,15 +37,15 @@ public:
     QPushButton *deleteButton = nullptr;
     QPushButton *deleteAllButton = nullptr;
     QPushButton *saveButton = nullptr;
+    QPushButton *restoreButton = nullptr;
     QLabel *workbookLabel = nullptr;
     QLabel *sheetPrompt = nullptr;
     QListWidget *sheetList = nullptr;
     QPushButton *importSheetButton = nullptr;
     QPushButton *cancelButton = nullptr;
 
-    // The grid's data set, and the query for statements on the whole table.
+    // The grid's data set.
     NameList *nameList = nullptr;
-    Query query;
 
     // Asks for the workbook to import; the file dialog unless a test sets another.
     std::function<QString(QWidget *parent)> chooseWorkbook;
@@ -58,6 +58,8 @@ public:
     void deleteName();
     void deleteAllNames();
     void saveName();
+    // Brings back the list as it was before the last import or delete-all.
+    void restorePreviousList();
     void chooseWorkbookToImport();
     void sheetChecked(QListWidgetItem *item);
     void importCheckedSheet();
@@ -84,6 +86,7 @@ private:
     void onSheetPageShown();
     void showPage(QWidget *page);
     void openList();
+    void updateRestoreButton();
     void syncGrid();
     void gridRowChanged(int row);
     void postRefused();

@@ -10,6 +10,7 @@
 #include "store/classdb.h"
 #include "store/names.h"
 #include "store/phrases.h"
+#include "store/round.h"
 
 #include <QRandomGenerator>
 
@@ -19,6 +20,26 @@ int randomRecordIndex(int count)
         return 0;
     QRandomGenerator generator(QRandomGenerator::system()->generate());
     return int(generator.bounded(quint32(count)));
+}
+
+QString pickName(ClassDb &db)
+{
+    if (!fairRollCallOn(db)) {
+        const QStringList names = readNames(db);
+        return names.value(randomRecordIndex(int(names.size())));
+    }
+    // Drawing each name uniformly among those still due gives every round
+    // an order of its own, and a name added during a round is simply due.
+    QList<NameRecord> due = namesNotYetCalled(db);
+    if (due.isEmpty()) {
+        startNewRound(db);
+        due = namesNotYetCalled(db);
+    }
+    if (due.isEmpty())
+        return {};
+    const NameRecord chosen = due.at(randomRecordIndex(int(due.size())));
+    markCalled(db, chosen.id);
+    return chosen.name;
 }
 
 RollCall::RollCall(Services &services, QObject *parent)
@@ -77,15 +98,14 @@ void RollCall::nameTick()
     if (!guard)
         return;
     countTimer.stop();
-    QStringList names;
+    QString name;
     try {
-        names = readNames(m_services.db);
+        name = pickName(m_services.db);
     } catch (const DbError &error) {
         nameTimer.stop();
         showError(nullptr, error.message());
         return;
     }
-    const QString name = names.value(randomRecordIndex(int(names.size())));
     announce(Announcement::RandomName, name);
     nameTimer.stop();
 }
@@ -95,6 +115,12 @@ void RollCall::callName(const QString &name)
     ReentryGuard guard(m_announcing);
     if (!guard)
         return;
+    try {
+        if (fairRollCallOn(m_services.db))
+            markCalledByName(m_services.db, name);
+    } catch (const DbError &) {
+        // The name is called all the same; at worst it is due once more.
+    }
     announce(Announcement::ChosenName, name);
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+class ClassDb;
 enum class Announcement;
 struct Services;
 
@@ -10,6 +11,12 @@ struct Services;
 // over 0 .. count - 1, from a generator seeded afresh for every pick, so
 // that no two runs of the program call the same order; 0 when there is none.
 int randomRecordIndex(int count);
+
+// The name that a random roll call calls from the current class: any of
+// them alike; with the fair roll call on, one of those not yet called in
+// this round, which then counts as called (a new round starts once everyone
+// was called). Empty for an empty class. Throws DbError.
+QString pickName(ClassDb &db);
 
 // The announcements on the desktop: the random roll call (a 3-2-1-0 count,
 // then a name), a chosen name, and the encouragement phrases with their

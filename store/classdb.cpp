@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 QString errorText(const QSqlError &error)
@@ -66,6 +68,47 @@ void ClassDb::open(const QString &path)
         db.close();
         throw DbError(QStringLiteral("班级数据库已损坏或不是本程序的数据库：\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
     }
+    bringUpToDate();
+}
+
+void ClassDb::bringUpToDate()
+{
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    int version = 0;
+    if (query.exec(QStringLiteral("pragma user_version")) && query.next())
+        version = query.value(0).toInt();
+    query.finish();
+    m_hasClasses = version >= kSchemaVersion;
+    m_notice.clear();
+    if (m_hasClasses)
+        return;
+    QString reason;
+    if (!db.transaction()) {
+        reason = errorText(db.lastError());
+    } else {
+        for (const QString &statement : classSchemaStatements()) {
+            if (!query.exec(statement)) {
+                reason = errorText(query.lastError());
+                break;
+            }
+        }
+        query.finish();
+        if (reason.isEmpty() && !db.commit())
+            reason = errorText(db.lastError());
+        if (!reason.isEmpty())
+            db.rollback();
+    }
+    m_hasClasses = reason.isEmpty();
+    if (!m_hasClasses)
+        m_notice = QStringLiteral("班级数据库不能写入，无法升级为多个班级：\n%1\n%2\n名单照常可用，但只有一个班级，"
+                                  "也不能记住不重复点名。")
+                       .arg(QDir::toNativeSeparators(m_path), reason);
+}
+
+QString ClassDb::takeNotice()
+{
+    return std::exchange(m_notice, QString());
 }
 
 bool ClassDb::isOpen() const
@@ -90,7 +133,7 @@ void ClassDb::createNew(const QString &path)
             throw DbError(QStringLiteral("无法创建班级数据库：%1\n%2").arg(path, errorText(db.lastError())));
         db.transaction();
         QSqlQuery query(db);
-        const QStringList statements = schemaStatements() + sampleRecordStatements();
+        const QStringList statements = schemaStatements() + sampleRecordStatements() + classSchemaStatements();
         for (const QString &statement : statements) {
             if (!query.exec(statement)) {
                 const QString reason = errorText(query.lastError());

@@ -36,13 +36,25 @@ public:
     QSqlDatabase database() const;
     QString path() const { return m_path; }
 
+    // Whether the file holds several classes. A database of the first
+    // layout is brought up to date when it is opened; one that cannot be
+    // written stays as it is and works with its one list.
+    bool hasClasses() const { return m_hasClasses; }
+    // Why the database could not be brought up to date, once: empty after
+    // the first call and whenever there is nothing to say.
+    QString takeNotice();
+
     // Writes a new database with the schema and the sample records. Throws
     // DbError when the file exists already or cannot be written.
     static void createNew(const QString &path);
 
 private:
+    void bringUpToDate();
+
     QString m_connectionName;
     QString m_path;
+    bool m_hasClasses = false;
+    QString m_notice;
 };
 
 // The statements the program issues are written in the desktop database's

@@ -18,6 +18,48 @@ QStringList schemaStatements()
     };
 }
 
+QString firstClassName()
+{
+    return QStringLiteral("我的班级");
+}
+
+QStringList classSchemaStatements()
+{
+    return {
+        QStringLiteral("create table banji ("
+                       "班名 text not null unique check (trim(班名) <> ''), "
+                       "id integer primary key)"),
+        QStringLiteral("insert into banji (班名, id) values ('%1', 1)").arg(firstClassName()),
+        // Added after the listed fields, so "select * from name" still gives
+        // the name first.
+        QStringLiteral("alter table name add column 班级 integer"),
+        QStringLiteral("update name set 班级 = 1"),
+        QStringLiteral("create index name_by_class on name (班级, id)"),
+        QStringLiteral("create table settings (key text primary key, value text)"),
+        QStringLiteral("insert into settings (key, value) values ('current_class', '1')"),
+        QStringLiteral("insert into settings (key, value) values ('fair_roll_call', '0')"),
+        // The names called in the running round of the fair roll call.
+        QStringLiteral("create table called (name_id integer primary key)"),
+        // Each class's list as it was before its last import or delete-all.
+        QStringLiteral("create table previous_names ("
+                       "班级 integer not null, "
+                       "姓名 text not null, "
+                       "id integer primary key)"),
+        // A name stored without a class (by an older version of the program,
+        // which shares the file) joins the current class.
+        QStringLiteral("create trigger name_joins_current_class after insert on name when new.班级 is null begin "
+                       "update name set 班级 = coalesce((select banji.id from banji, settings "
+                       "where settings.key = 'current_class' and banji.id = cast(settings.value as integer)), "
+                       "(select min(id) from banji)) "
+                       "where id = new.id; end"),
+        // Keys are reused after the last row goes; a new pupil must not
+        // inherit a call.
+        QStringLiteral("create trigger name_forgets_call after delete on name begin "
+                       "delete from called where name_id = old.id; end"),
+        QStringLiteral("pragma user_version = %1").arg(kSchemaVersion),
+    };
+}
+
 QStringList sampleRecordStatements()
 {
     QStringList statements;

@@ -20,3 +20,26 @@ QSqlQuery runStatement(ClassDb &db, const QString &sql, const QVariantList &valu
     }
     return query;
 }
+
+void runInTransaction(ClassDb &db, const std::function<void()> &work)
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("班级数据库没有打开。"));
+    QSqlDatabase connection = db.database();
+    auto errorText = [](const QSqlError &error) {
+        return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    };
+    if (!connection.transaction())
+        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(connection.lastError())));
+    try {
+        work();
+    } catch (const DbError &) {
+        connection.rollback();
+        throw;
+    }
+    if (!connection.commit()) {
+        const QString reason = errorText(connection.lastError());
+        connection.rollback();
+        throw DbError(QStringLiteral("数据库操作失败：%1").arg(reason));
+    }
+}

@@ -1,4 +1,6 @@
 #include "store/classdb.h"
+#include "store/classes.h"
+#include "store/names.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,6 +11,49 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+namespace {
+
+// A class database exactly as the version with one class list writes it.
+void writeFirstLayoutDatabase(const QString &path, const QStringList &names)
+{
+    const QString connection = QStringLiteral("first-layout");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table name (姓名 text not null check (trim(姓名) <> ''), id integer primary key)")));
+        QVERIFY(query.exec(QStringLiteral("create table daoji (分 integer not null check (typeof(分) = 'integer' and 分 <= 59), "
+                                          "秒 integer not null check (typeof(秒) = 'integer'), id integer primary key)")));
+        QVERIFY(query.exec(QStringLiteral("create table guli (鼓励词 text not null check (鼓励词 <> ''), 音乐 text, 试听 text, "
+                                          "id integer primary key)")));
+        for (const QString &name : names) {
+            query.prepare(QStringLiteral("insert into name (姓名) values (?)"));
+            query.addBindValue(name);
+            QVERIFY(query.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// Makes a file read-only, also for root; false when this machine cannot.
+bool makeReadOnly(const QString &path)
+{
+    if (geteuid() == 0)
+        return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner);
+}
+
+void makeWritable(const QString &path)
+{
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
 
 class TestClassDb : public QObject
 {
@@ -216,6 +261,102 @@ private slots:
         Query query(*m_db);
         openQuery(query, QStringLiteral("select * from name"));
         QCOMPARE(query.recordCount(), 2);
+    }
+
+    // A database of the version with one list opens, keeps that list as the
+    // first class, and opens again as it is.
+    void firstLayoutDatabaseKeepsItsListAsTheFirstClass()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("first-layout.db"));
+        const QStringList names{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+        writeFirstLayoutDatabase(path, names);
+        for (int opening = 0; opening < 2; ++opening) {
+            ClassDb db(QStringLiteral("upgraded"));
+            db.open(path);
+            QVERIFY(db.hasClasses());
+            QCOMPARE(db.takeNotice(), QString());
+            QCOMPARE(readClasses(db), (QList<ClassRecord>{{1, QStringLiteral("我的班级")}}));
+            QCOMPARE(readNames(db), names);
+            // The listed fields keep their places and rules.
+            Query query(db);
+            openQuery(query, QStringLiteral("select * from name"));
+            QCOMPARE(query.record().fieldName(0), QStringLiteral("姓名"));
+            QVERIFY_THROWS_EXCEPTION(DbError, insertName(db, QString()));
+        }
+    }
+
+    // A database that cannot be written stays as it is and works with its one list.
+    void readOnlyFirstLayoutDatabaseWorksWithOneClass()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("first-layout-readonly.db"));
+        writeFirstLayoutDatabase(path, {QStringLiteral("甲"), QStringLiteral("乙")});
+        if (!makeReadOnly(path))
+            QSKIP("cannot make a file read-only here");
+        auto restore = qScopeGuard([&] { makeWritable(path); });
+        ClassDb db(QStringLiteral("readonly-first"));
+        db.open(path);
+        QVERIFY(!db.hasClasses());
+        QVERIFY(db.takeNotice().contains(QStringLiteral("只有一个班级")));
+        QCOMPARE(db.takeNotice(), QString()); // said once
+        QCOMPARE(readClasses(db).size(), 1);
+        QCOMPARE(readNames(db), (QStringList{"甲", "乙"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, addClass(db, QStringLiteral("二班")));
+        QVERIFY(!hasPreviousNames(db));
+        QVERIFY_THROWS_EXCEPTION(DbError, replaceNames(db, {QStringLiteral("丁")}));
+        QCOMPARE(readNames(db), (QStringList{"甲", "乙"}));
+    }
+
+    // Each class keeps its own list; the current class survives a restart.
+    void classesKeepTheirOwnLists()
+    {
+        const qint64 first = currentClass(*m_db);
+        insertName(*m_db, QStringLiteral("一班甲"));
+        const qint64 second = addClass(*m_db, QStringLiteral("三年级二班"));
+        QVERIFY_THROWS_EXCEPTION(DbError, addClass(*m_db, QStringLiteral(" 三年级二班 ")));
+        QVERIFY_THROWS_EXCEPTION(DbError, addClass(*m_db, QStringLiteral("  ")));
+        QCOMPARE(currentClass(*m_db), first);
+        setCurrentClass(*m_db, second);
+        QVERIFY(readNames(*m_db).isEmpty());
+        insertName(*m_db, QStringLiteral("二班甲"));
+        replaceNames(*m_db, {QStringLiteral("二班乙"), QStringLiteral("二班丙")});
+        QCOMPARE(readNames(*m_db, first), QStringList{QStringLiteral("一班甲")});
+        // A name stored without a class, as an older program does, joins the current one.
+        QVERIFY(post(QStringLiteral("insert into name (姓名) values ('二班丁')")));
+        QCOMPARE(readNames(*m_db), (QStringList{"二班乙", "二班丙", "二班丁"}));
+
+        ClassDb reopened(QStringLiteral("reopened"));
+        reopened.open(m_path);
+        QCOMPARE(currentClass(reopened), second);
+        QCOMPARE(className(reopened, second), QStringLiteral("三年级二班"));
+
+        renameClass(*m_db, second, QStringLiteral("三年级三班"));
+        QCOMPARE(findClass(*m_db, QStringLiteral("三年级三班")), second);
+        deleteClass(*m_db, second);
+        QCOMPARE(currentClass(*m_db), first); // the chosen class is gone: the first one
+        QCOMPARE(readNames(*m_db), QStringList{QStringLiteral("一班甲")});
+        QVERIFY(post(QStringLiteral("insert into name (姓名) values ('一班乙')")));
+        QCOMPARE(readNames(*m_db), (QStringList{"一班甲", "一班乙"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteClass(*m_db, first)); // the last class stays
+    }
+
+    void previousListComesBackOnceAndOnlyInItsClass()
+    {
+        replaceNames(*m_db, {QStringLiteral("甲"), QStringLiteral("乙")});
+        replaceNames(*m_db, {QStringLiteral("丙")});
+        const qint64 first = currentClass(*m_db);
+        const qint64 second = addClass(*m_db, QStringLiteral("二班"));
+        replaceNames(*m_db, second, {QStringLiteral("二班甲")});
+        QVERIFY(hasPreviousNames(*m_db));
+        restorePreviousNames(*m_db);
+        QCOMPARE(readNames(*m_db), (QStringList{"甲", "乙"}));
+        QVERIFY(!hasPreviousNames(*m_db));
+        QCOMPARE(readNames(*m_db, second), QStringList{QStringLiteral("二班甲")});
+
+        deleteAllNames(*m_db);
+        QVERIFY(readNames(*m_db).isEmpty());
+        QCOMPARE(readNames(*m_db, second), QStringList{QStringLiteral("二班甲")});
+        restorePreviousNames(*m_db);
+        QCOMPARE(readNames(*m_db, first), (QStringList{"甲", "乙"}));
     }
 };
 

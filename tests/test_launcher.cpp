@@ -243,7 +243,8 @@ private slots:
         QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
         QCOMPARE(itemNames(launcher()->mainMenu()),
                  (QStringList{"=电子教鞭", "separator1", "mediaItem=外部媒体", "drawingItem=绘  图", "separator2", "randomRollCallItem=随机点名",
-                              "=特定点名", "editNamesItem=编辑名单", "separator3", "emoticonsItem=表 情", "=鼓励语音", "=倒计时",
+                              "fairRollCallItem=不重复点名", "newRoundItem=重新开始点名",
+                              "=特定点名", "editNamesItem=编辑名单", "=班级", "separator3", "emoticonsItem=表 情", "=鼓励语音", "=倒计时",
                               "searchlightItem=探照灯", "separator4", "=帮助", "separator5", "exitItem=退  出"}));
         QCOMPARE(itemNames(launcher()->submenu("pointerMenu")),
                  (QStringList{"bambooItem=竹子", "pencilItem=铅笔", "bigArrowItem=大箭头", "rulerItem=执尺", "fingerItem=手指", "pointerSeparator", "pointerSettingsItem=设置"}));

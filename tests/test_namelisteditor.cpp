@@ -11,6 +11,10 @@
 #include "platform/x11platform.h"
 #include "rollcall/namelisteditor.h"
 #include "rollcall/namelist.h"
+#include "app/classmenu.h"
+#include "store/classes.h"
+#include "store/names.h"
+#include "store/round.h"
 #include "windowsetfixture.h"
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -216,10 +221,16 @@ private slots:
         nameListEditor()->deleteName();
         QCOMPARE(shown(), (QStringList{"张三", "王五"}));
 
+        // Asked first, and No is the answer unless Yes is pressed.
+        QVERIFY(boxes.texts.isEmpty());
         nameListEditor()->deleteAllNames();
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("确定要删除全部 2 个名字吗？")});
+        QCOMPARE(stored(), (QStringList{"张三", "王五"}));
+        boxes.answer = QMessageBox::Yes;
+        nameListEditor()->deleteAllNames();
+        QCOMPARE(boxes.texts.size(), 2);
         QVERIFY(stored().isEmpty());
         QVERIFY(shown().isEmpty());
-        QVERIFY(boxes.texts.isEmpty()); // no question asked
         nameListEditor()->close();
         QTest::qWait(1); // the launcher rebuilds its submenus just after the show
         QVERIFY(!launcher()->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled());
@@ -369,6 +380,99 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(stored(), (QStringList{"旧一", "旧二"}));
         QCOMPARE(shown(), (QStringList{"旧一", "旧二"}));
+    }
+
+    // The list before an import or a delete-all comes back, once.
+    void previousListComesBackOnce()
+    {
+        QVERIFY(QSqlQuery(m_set->db->database()).exec(QStringLiteral("delete from previous_names")));
+        openEditor({QStringLiteral("旧一"), QStringLiteral("旧二")});
+        QVERIFY(!nameListEditor()->restoreButton->isEnabled());
+        QCOMPARE(nameListEditor()->restoreButton->text(), QStringLiteral("恢复上一份名单"));
+        m_chosenFile = fixture(QStringLiteral("one-sheet.xlsx"));
+        MessageBoxCatcher boxes;
+        nameListEditor()->chooseWorkbookToImport();
+        QCOMPARE(stored(), (QStringList{"王小明", "李华", "张思远"}));
+        QVERIFY(nameListEditor()->restoreButton->isEnabled());
+        nameListEditor()->restorePreviousList();
+        QCOMPARE(stored(), (QStringList{"旧一", "旧二"}));
+        QCOMPARE(shown(), (QStringList{"旧一", "旧二"}));
+        QVERIFY(!nameListEditor()->restoreButton->isEnabled());
+
+        boxes.answer = QMessageBox::Yes;
+        nameListEditor()->deleteAllNames();
+        QVERIFY(shown().isEmpty());
+        QVERIFY(nameListEditor()->restoreButton->isEnabled());
+        nameListEditor()->restorePreviousList();
+        QCOMPARE(shown(), (QStringList{"旧一", "旧二"}));
+        nameListEditor()->restorePreviousList(); // nothing more to bring back
+        QCOMPARE(stored(), (QStringList{"旧一", "旧二"}));
+        QCOMPARE(boxes.texts.size(), 1); // only the question
+    }
+
+    // Switching the class from the launcher's menu switches what the menu,
+    // the editor and an import work with; the other class keeps its list.
+    void classesFromTheLauncherMenu()
+    {
+        openEditor({QStringLiteral("一班甲"), QStringLiteral("一班乙")});
+        nameListEditor()->close();
+        ClassMenu *classes = launcher()->classMenu();
+        classes->askName = [](QWidget *, const QString &, const QString &) { return QStringLiteral("三年级二班"); };
+        QTest::qWait(1);
+        MessageBoxCatcher boxes;
+        launcher()->menuItem(QStringLiteral("classMenu"))->menu()->findChild<QAction *>(QStringLiteral("newClassItem"))->trigger();
+        QTest::qWait(1); // the launcher rebuilds its menu just after the click
+        QMenu *menu = launcher()->submenu(QStringLiteral("classMenu"));
+        QCOMPARE(caption(menu->actions().at(1)), QStringLiteral("三年级二班"));
+        QVERIFY(menu->actions().at(1)->isChecked());
+        QVERIFY(!launcher()->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled()); // the new class is empty
+
+        launcher()->editNameList();
+        QVERIFY(shown().isEmpty());
+        m_chosenFile = fixture(QStringLiteral("one-sheet.xlsx"));
+        nameListEditor()->chooseWorkbookToImport();
+        QCOMPARE(shown(), (QStringList{"王小明", "李华", "张思远"}));
+        nameListEditor()->close();
+        QTest::qWait(1);
+        QCOMPARE(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().size(), 3);
+
+        // Back to the first class: instant, and its list is untouched.
+        menu->actions().at(0)->trigger();
+        QTest::qWait(1);
+        QCOMPARE(caption(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().at(1)), QStringLiteral("一班乙"));
+        QVERIFY(menu->actions().at(0)->isChecked());
+        QCOMPARE(readNames(*m_set->db), (QStringList{"一班甲", "一班乙"}));
+
+        // Deleting a class asks first; the launcher follows the class left.
+        menu->actions().at(1)->trigger();
+        QTest::qWait(1);
+        boxes.answer = QMessageBox::Yes;
+        menu->findChild<QAction *>(QStringLiteral("deleteClassItem"))->trigger();
+        QTest::qWait(1);
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("确定要删除班级“三年级二班”和它的 3 个名字吗？")});
+        QCOMPARE(readClasses(*m_set->db).size(), 1);
+        QCOMPARE(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().size(), 2);
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("deleteClassItem"))->isEnabled());
+    }
+
+    // "不重复点名" is kept in the database; "重新开始点名" only makes sense with it on.
+    void fairRollCallItemIsKept()
+    {
+        openEditor({QStringLiteral("甲"), QStringLiteral("乙")});
+        nameListEditor()->close();
+        QTest::qWait(1);
+        QAction *fair = launcher()->menuItem(QStringLiteral("fairRollCallItem"));
+        QAction *newRound = launcher()->menuItem(QStringLiteral("newRoundItem"));
+        QVERIFY(fair->isCheckable() && !fair->isChecked());
+        QVERIFY(!newRound->isEnabled());
+        fair->trigger();
+        QVERIFY(fairRollCallOn(*m_set->db));
+        QVERIFY(newRound->isEnabled());
+        launcher()->rebuildSubmenus();
+        QVERIFY(fair->isChecked());
+        fair->trigger();
+        QVERIFY(!fairRollCallOn(*m_set->db));
+        QVERIFY(!newRound->isEnabled());
     }
 
     void cancelledFileDialogChangesNothing()

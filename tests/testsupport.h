@@ -16,7 +16,7 @@ public:
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
                     texts << box->text();
-                    box->done(QMessageBox::Ok);
+                    box->done(answer);
                 }
             }
         });
@@ -24,6 +24,8 @@ public:
     }
 
     QStringList texts;
+    // The button pressed; Ok says No to a yes/no question.
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
 
 private:
     QTimer m_timer;
