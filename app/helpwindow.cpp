@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "platform/keyboardreturn.h"
+
 #include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
@@ -40,6 +42,9 @@ HelpWindow::HelpWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
+    // Opened to be read and closed by its title bar: a managed window that
+    // the window manager activates above the slideshow while it is open.
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("使用帮助"));
     resize(710, 574);

@@ -20,6 +20,7 @@ SearchlightWindow::SearchlightWindow(Services &services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
 {
+    services.platform.keepInFront(this, Platform::Layer::Cover);
     setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,9 +57,10 @@ void SearchlightWindow::onShown()
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         m_cursorHidden = true;
     }
-    // Escape must reach the window.
-    activateWindow();
+    // Escape must reach the window, but the slideshow keeps the focus: a
+    // keyboard grab leaves nothing to give back.
     raise();
+    grabKeyboard();
 }
 
 bool SearchlightWindow::followMouse()
@@ -178,6 +180,7 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 void SearchlightWindow::onClosed()
 {
     followTimer.stop();
+    releaseKeyboard();
     if (m_cursorHidden) {
         QGuiApplication::restoreOverrideCursor();
         m_cursorHidden = false;

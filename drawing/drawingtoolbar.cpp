@@ -29,6 +29,7 @@ DrawingToolbar::DrawingToolbar(Services &services)
     , m_services(services)
     , m_dragger(services.platform)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
     m_background = QImage(QStringLiteral(":/huatu/background.png"));
@@ -201,7 +202,7 @@ void DrawingToolbar::drawingToolClick(PictureButton *button, const QString &curs
     }
     m_overlay->show();
     m_overlay->raise();
-    m_overlay->activateWindow();
+    m_overlay->takeKeyboard();
     if (cursorName.isEmpty()) {
         m_overlay->setOwnCursor(Qt::IBeamCursor);
     } else {
@@ -252,6 +253,7 @@ void DrawingToolbar::choosePenColor()
 {
     if (const auto chosen = m_colorChooser.choose(this))
         penColorSwatch->setColor(*chosen);
+    takeKeyboardBack();
 }
 
 void DrawingToolbar::fillChoiceChanged()
@@ -260,6 +262,7 @@ void DrawingToolbar::fillChoiceChanged()
         return;
     if (const auto chosen = m_colorChooser.choose(this))
         fillColorSwatch->setColor(*chosen);
+    takeKeyboardBack();
 }
 
 void DrawingToolbar::chooseFillColor()
@@ -268,6 +271,16 @@ void DrawingToolbar::chooseFillColor()
         fillColorSwatch->setColor(*chosen);
         fillBox->setCurrentIndex(1);
     }
+    takeKeyboardBack();
+}
+
+void DrawingToolbar::takeKeyboardBack()
+{
+    // The colour dialog is a managed window: when it closes the window
+    // manager hands the keyboard to the slideshow, and Escape would no
+    // longer reach the overlay.
+    if (m_overlay && m_overlay->isVisible())
+        m_overlay->takeKeyboard();
 }
 
 bool DrawingToolbar::widthKeyAccepted(QChar key)
@@ -289,6 +302,10 @@ void DrawingToolbar::keyPressEvent(QKeyEvent *event)
 
 bool DrawingToolbar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == penWidthEdit && event->type() == QEvent::MouseButtonPress) {
+        // The window manager never gives a window in front the keyboard.
+        m_services.platform.takeKeyboard(this);
+    }
     if (watched == penWidthEdit && event->type() == QEvent::KeyPress) {
         // Only keys that type a character are filtered; arrows, Delete and
         // the like move and edit as usual.

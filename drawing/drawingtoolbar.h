@@ -86,6 +86,7 @@ public:
     void chooseEraser();
     void openMagnifier();
     void closeDrawing();
+    void takeKeyboardBack();
     void choosePenColor();
     void fillChoiceChanged();
     void chooseFillColor();

@@ -18,6 +18,7 @@ Magnifier::Magnifier(Services &services)
                            | Qt::X11BypassWindowManagerHint)
     , m_services(services)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("magnifier"));
     setWindowTitle(QStringLiteral("放大镜"));
     setFixedSize(magnifierSize);
@@ -85,4 +86,6 @@ void Magnifier::mousePressEvent(QMouseEvent *)
         m_toolbar->magnifierButton->setSelected(false);
         m_toolbar->show();
     }
+    if (m_overlay)
+        m_overlay->takeKeyboard();
 }

@@ -1,5 +1,6 @@
 #include "namelisteditor.h"
 
+#include "platform/keyboardreturn.h"
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
@@ -103,6 +104,7 @@ NameListEditor::NameListEditor(Services &services)
     , chooseWorkbook(defaultChooser)
     , m_services(services)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("nameListEditor"));
     setWindowTitle(QStringLiteral("名单编辑"));
     resize(275, 293);
