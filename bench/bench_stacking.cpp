@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     window.move(100, 100);
     Platform::instance().keepInFront(&window);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
 
     std::vector<double> latencies;
     for (int run = 0; run < 10; ++run) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 SearchlightWindow::SearchlightWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -60,7 +61,16 @@ void SearchlightWindow::onShown()
     // Escape must reach the window, but the slideshow keeps the focus: a
     // keyboard grab leaves nothing to give back.
     raise();
-    grabKeyboard();
+    QTimer::singleShot(0, this, [this] { grabEscape(40); });
+}
+
+void SearchlightWindow::grabEscape(int triesLeft)
+{
+    // The server refuses a grab until the window is on the screen.
+    QWindow *handle = windowHandle();
+    if (!isVisible() || !handle || handle->setKeyboardGrabEnabled(true) || triesLeft <= 0)
+        return;
+    QTimer::singleShot(20, this, [this, triesLeft] { grabEscape(triesLeft - 1); });
 }
 
 bool SearchlightWindow::followMouse()
@@ -180,7 +190,8 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 void SearchlightWindow::onClosed()
 {
     followTimer.stop();
-    releaseKeyboard();
+    if (QWindow *handle = windowHandle())
+        handle->setKeyboardGrabEnabled(false);
     if (m_cursorHidden) {
         QGuiApplication::restoreOverrideCursor();
         m_cursorHidden = false;

@@ -47,6 +47,7 @@ protected:
 
 private:
     void onShown();
+    void grabEscape(int triesLeft);
     void onClosed();
     void circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

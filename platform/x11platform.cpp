@@ -37,7 +37,7 @@ xcb_window_t rootWindow(xcb_connection_t *c)
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
     auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
 }

@@ -17,6 +17,7 @@
 #include "drawing/drawingview.h"
 #include "platform/platform.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>

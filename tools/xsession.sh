@@ -19,6 +19,7 @@ start_private_x() {
 start_window_manager() {
     local wm=$1 compositor=${2:-}
     [ -n "${wm_pid:-}" ] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
     [ -n "${picom_pid:-}" ] && { kill "$picom_pid" 2>/dev/null || true; wait "$picom_pid" 2>/dev/null || true; }
     picom_pid=
     case $wm in
@@ -34,6 +35,11 @@ start_window_manager() {
         picom_pid=$!
         pids+=("$picom_pid")
     fi
+    # Until the new window manager has announced itself (xfwm4 takes a while).
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
     sleep 1
 }
 
