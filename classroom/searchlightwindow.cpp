@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "platform/platform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,6 +63,19 @@ void SearchlightWindow::onShown()
     // keyboard grab leaves nothing to give back.
     raise();
     QTimer::singleShot(0, this, [this] { grabEscape(40); });
+    // Qt hands grabbed keys to whichever of our windows it thinks has the
+    // focus; Escape must end the searchlight all the same.
+    qApp->installEventFilter(this);
+}
+
+bool SearchlightWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SearchlightWindow::grabEscape(int triesLeft)
@@ -190,6 +204,7 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 void SearchlightWindow::onClosed()
 {
     followTimer.stop();
+    qApp->removeEventFilter(this);
     if (QWindow *handle = windowHandle())
         handle->setKeyboardGrabEnabled(false);
     if (m_cursorHidden) {
