@@ -21,8 +21,8 @@ ExitSlide::ExitSlide(Services &services)
     , m_services(services)
 {
     setObjectName(QStringLiteral("exitSlide"));
-    // Unlike the other floating windows this one need not stay on top.
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    // The goodbye slides over whatever is on the screen, a slideshow too.
+    services.platform.keepInFront(this);
     slideTimer.setInterval(10);
     slideTimer.setTimerType(Qt::PreciseTimer);
     connect(&slideTimer, &QTimer::timeout, this, &ExitSlide::slideStep);

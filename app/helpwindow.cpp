@@ -1,8 +1,10 @@
 #include "helpwindow.h"
 
+#include "platform/keyboardreturn.h"
+
+#include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
-#include "common/services.h"
 #include "windowset.h"
 
 #include "platform/platform.h"
@@ -52,6 +54,9 @@ HelpWindow::HelpWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
+    // Opened to be read and closed by its title bar: a managed window that
+    // the window manager activates above the slideshow while it is open.
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("使用帮助"));
     resize(710, 574);

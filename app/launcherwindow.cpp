@@ -18,6 +18,7 @@
 #include "store/presets.h"
 #include "store/round.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,6 +40,7 @@ LauncherWindow::LauncherWindow(Services &services)
     , m_collapsedLook(launcherPicture("back0"))
     , m_dragger(services.platform)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("launcher"));
     setWindowTitle(QStringLiteral("课堂助手"));
     setToolTip(QStringLiteral("右键弹出主控菜单"));
@@ -130,6 +132,10 @@ void LauncherWindow::buildHotSpots()
 void LauncherWindow::buildMainMenu()
 {
     m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        if (!underMouse())
+            collapse();
+    });
     m_menu->setObjectName(QStringLiteral("mainMenu"));
     auto add = [this](QMenu *menu, const char *name, const char *text) {
         auto *action = new QAction(menu);
@@ -316,10 +322,15 @@ void LauncherWindow::leaveEvent(QEvent *event)
 {
     AlphaWindow::leaveEvent(event);
     keepPointerAbove(m_services, nullptr);
+    // The launcher never takes the keyboard from the slideshow, so it never
+    // hears that the teacher went back to the slides: leaving it is that.
+    if (!QApplication::activePopupWidget())
+        collapse();
 }
 
 void LauncherWindow::mousePressEvent(QMouseEvent *event)
 {
+    expand();
     m_dragger.press(event->position().toPoint());
     AlphaWindow::mousePressEvent(event);
 }
@@ -332,6 +343,7 @@ void LauncherWindow::mouseMoveEvent(QMouseEvent *event)
 
 void LauncherWindow::contextMenuEvent(QContextMenuEvent *event)
 {
+    expand();
     m_menu->popup(event->globalPos());
 }
 

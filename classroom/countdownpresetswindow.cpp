@@ -1,5 +1,6 @@
 #include "countdownpresetswindow.h"
 
+#include "platform/keyboardreturn.h"
 #include "countdowntime.h"
 #include "presetdataset.h"
 
@@ -66,6 +67,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
                            | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("countdownPresets"));
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);

@@ -29,6 +29,7 @@ CountdownWindow::CountdownWindow(Services &services)
     , m_services(services)
     , m_dragger(services.platform)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("countdown"));
     setWindowTitle(QStringLiteral("倒计时"));
     // The clock comes up over a running presentation without taking the

@@ -1,5 +1,6 @@
 #include "emoticonchooser.h"
 
+#include "platform/keyboardreturn.h"
 #include "emoticonwindow.h"
 #include "chooserplacement.h"
 #include "emoticonimage.h"
@@ -45,6 +46,7 @@ EmoticonChooser::EmoticonChooser(Services &services)
                            | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("emoticonChooser"));
     setWindowTitle(QStringLiteral("表情选择"));
     setFixedSize(336, 210);

@@ -16,6 +16,7 @@ EmoticonWindow::EmoticonWindow(Services &services)
     : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("emoticonWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Until a still picture sizes it, an animated one sits in a window of

@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "platform/platform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 SearchlightWindow::SearchlightWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -20,6 +22,7 @@ SearchlightWindow::SearchlightWindow(Services &services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
 {
+    services.platform.keepInFront(this, Platform::Layer::Cover);
     setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,9 +59,32 @@ void SearchlightWindow::onShown()
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         m_cursorHidden = true;
     }
-    // Escape must reach the window.
-    activateWindow();
+    // Escape must reach the window, but the slideshow keeps the focus: a
+    // keyboard grab leaves nothing to give back.
     raise();
+    QTimer::singleShot(0, this, [this] { grabEscape(40); });
+    // Qt hands grabbed keys to whichever of our windows it thinks has the
+    // focus; Escape must end the searchlight all the same.
+    qApp->installEventFilter(this);
+}
+
+bool SearchlightWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchlightWindow::grabEscape(int triesLeft)
+{
+    // The server refuses a grab until the window is on the screen.
+    QWindow *handle = windowHandle();
+    if (!isVisible() || !handle || handle->setKeyboardGrabEnabled(true) || triesLeft <= 0)
+        return;
+    QTimer::singleShot(20, this, [this, triesLeft] { grabEscape(triesLeft - 1); });
 }
 
 bool SearchlightWindow::followMouse()
@@ -178,6 +204,9 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 void SearchlightWindow::onClosed()
 {
     followTimer.stop();
+    qApp->removeEventFilter(this);
+    if (QWindow *handle = windowHandle())
+        handle->setKeyboardGrabEnabled(false);
     if (m_cursorHidden) {
         QGuiApplication::restoreOverrideCursor();
         m_cursorHidden = false;

@@ -41,12 +41,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void onShown();
+    void grabEscape(int triesLeft);
     void onClosed();
     void circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -9,11 +9,13 @@
 #include "drawingcommands.h"
 #include "drawingview.h"
 #include "drawingtoolbar.h"
+#include "platform/keyboardreturn.h"
 #include "platform/platform.h"
 #include "pointer/pointersettings.h"
 #include "textbox.h"
 #include "toolcursor.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +30,8 @@ DrawingOverlay::DrawingOverlay(Services &services)
 {
     setObjectName(QStringLiteral("drawingOverlay"));
     setWindowTitle(QStringLiteral("画图"));
+    services.platform.keepInFront(this, Platform::Layer::Cover);
+    m_keyboard = new KeyboardReturn(this, services.platform);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Maximised rather than merely screen-sized: a window manager raises a
@@ -68,10 +72,39 @@ void DrawingOverlay::onShown()
     else
         startDrawing();
     m_commands->opened(doodleMode() ? ClosedDrawing::Mode::Doodle : ClosedDrawing::Mode::Drawing);
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            activateWindow();
-    });
+    // Escape must close the overlay whichever of our windows has the
+    // keyboard: the text box, the pen width box, the toolbar.
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { takeKeyboard(); });
+}
+
+void DrawingOverlay::takeKeyboard()
+{
+    if (isVisible())
+        m_keyboard->takeKeyboard();
+}
+
+bool DrawingOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && watched->isWidgetType())
+        return escapePressed();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DrawingOverlay::escapePressed()
+{
+    // A dialog or a drop-down list of ours closes first, by itself.
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    if (m_textBox->isOpen()) {
+        // Escape while typing drops the typed text; the next one closes.
+        m_textBox->discard();
+        setFocus();
+        return true;
+    }
+    close();
+    return true;
 }
 
 QImage DrawingOverlay::snapshotWithout(const QList<QWidget *> &windows)
@@ -142,6 +175,7 @@ void DrawingOverlay::closeEvent(QCloseEvent *event)
 
 void DrawingOverlay::onClosed()
 {
+    qApp->removeEventFilter(this);
     m_stroke.abandon();
     m_doodle.release();
     m_commands->closing();
@@ -187,10 +221,6 @@ void DrawingOverlay::toolSlotChanged()
 
 void DrawingOverlay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     const DrawingKey key = drawingKeyFor(event->key(), event->modifiers());
     if (key != DrawingKey::None) {
         // A key pressed in the middle of a stroke ends the stroke first.

@@ -9,6 +9,7 @@
 class DrawingCommands;
 class DrawingToolbar;
 class DrawingView;
+class KeyboardReturn;
 class TextBox;
 class QLineEdit;
 struct Services;
@@ -28,6 +29,9 @@ public:
     void setToolbar(DrawingToolbar *toolbar) { m_toolbar = toolbar; }
     // Windows of the program that stay out of the snapshot (the launcher).
     void setHiddenForSnapshot(const QList<QWidget *> &windows) { m_hiddenForSnapshot = windows; }
+    // Brings the keyboard back to the overlay after a window of ours that
+    // had it (a colour dialog, the magnifier, the pen width box) is done.
+    void takeKeyboard();
 
     // The picture that shows the snapshot and takes the mouse while drawing.
     DrawingView *view = nullptr;
@@ -74,7 +78,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool escapePressed();
     bool doodleMode() const;
     QWidget *pointerWindow() const;
     Tool selectedTool() const;
@@ -101,4 +109,5 @@ private:
     bool m_usesToolSlot = false;
     TextBox *m_textBox = nullptr;
     DrawingCommands *m_commands = nullptr;
+    KeyboardReturn *m_keyboard = nullptr;
 };

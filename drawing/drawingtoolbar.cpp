@@ -29,6 +29,7 @@ DrawingToolbar::DrawingToolbar(Services &services)
     , m_services(services)
     , m_dragger(services.platform)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
     m_background = QImage(QStringLiteral(":/huatu/background.png"));
@@ -207,7 +208,7 @@ void DrawingToolbar::openOverlayFor(PictureButton *button)
     const QString cursorName = cursorNameOf(toolOf(button));
     m_overlay->show();
     m_overlay->raise();
-    m_overlay->activateWindow();
+    m_overlay->takeKeyboard();
     if (cursorName.isEmpty()) {
         m_overlay->setOwnCursor(Qt::IBeamCursor);
     } else {
@@ -290,6 +291,7 @@ void DrawingToolbar::choosePenColor()
 {
     if (const auto chosen = m_colorChooser.choose(this))
         penColorSwatch->setColor(*chosen);
+    takeKeyboardBack();
 }
 
 void DrawingToolbar::fillChoiceChanged()
@@ -298,6 +300,7 @@ void DrawingToolbar::fillChoiceChanged()
         return;
     if (const auto chosen = m_colorChooser.choose(this))
         fillColorSwatch->setColor(*chosen);
+    takeKeyboardBack();
 }
 
 void DrawingToolbar::chooseFillColor()
@@ -306,6 +309,16 @@ void DrawingToolbar::chooseFillColor()
         fillColorSwatch->setColor(*chosen);
         fillBox->setCurrentIndex(1);
     }
+    takeKeyboardBack();
+}
+
+void DrawingToolbar::takeKeyboardBack()
+{
+    // The colour dialog is a managed window: when it closes the window
+    // manager hands the keyboard to the slideshow, and Escape would no
+    // longer reach the overlay.
+    if (m_overlay && m_overlay->isVisible())
+        m_overlay->takeKeyboard();
 }
 
 bool DrawingToolbar::widthKeyAccepted(QChar key)
@@ -327,6 +340,10 @@ void DrawingToolbar::keyPressEvent(QKeyEvent *event)
 
 bool DrawingToolbar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == penWidthEdit && event->type() == QEvent::MouseButtonPress) {
+        // The window manager never gives a window in front the keyboard.
+        m_services.platform.takeKeyboard(this);
+    }
     if (watched == penWidthEdit && event->type() == QEvent::KeyPress) {
         // Only keys that type a character are filtered; arrows, Delete and
         // the like move and edit as usual.

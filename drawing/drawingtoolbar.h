@@ -88,6 +88,7 @@ public:
     // The magnifier closed: the drawing tool chosen before it is chosen again.
     void magnifierClosed();
     void closeDrawing();
+    void takeKeyboardBack();
     void choosePenColor();
     void fillChoiceChanged();
     void chooseFillColor();

@@ -18,6 +18,7 @@ Magnifier::Magnifier(Services &services)
                            | Qt::X11BypassWindowManagerHint)
     , m_services(services)
 {
+    services.platform.keepInFront(this);
     setObjectName(QStringLiteral("magnifier"));
     setWindowTitle(QStringLiteral("放大镜"));
     setFixedSize(magnifierSize);
@@ -83,4 +84,6 @@ void Magnifier::mousePressEvent(QMouseEvent *)
     close();
     if (m_toolbar)
         m_toolbar->magnifierClosed();
+    if (m_overlay)
+        m_overlay->takeKeyboard();
 }

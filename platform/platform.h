@@ -18,6 +18,23 @@ public:
     // Keeps `window` stacked above `owner` (nullptr: above the desktop, i.e.
     // simply on top). The last call for a window wins.
     virtual void keepAbove(QWidget *window, QWidget *owner) = 0;
+    // How our windows kept in front stack among themselves: covers (screen-
+    // sized overlays) lowest, the pointer picture highest; within a layer the
+    // window shown last is on top.
+    enum class Layer { Cover, Floating, Pointer };
+    // Keeps `window` visible above every other program's windows, also
+    // above a focused full-screen slideshow, without ever taking the
+    // keyboard from it. Call before the window is first shown.
+    virtual void keepInFront(QWidget *window, Layer layer = Layer::Floating) = 0;
+    // The window that has the keyboard now (0: none known). Read it before
+    // one of ours takes the keyboard...
+    virtual quintptr rememberActiveWindow() = 0;
+    // ...and give the keyboard back to it once ours is gone.
+    virtual void restoreActiveWindow(quintptr window) = 0;
+    // Gives the keyboard to one of our windows kept in front (the window
+    // manager never does that for them).
+    virtual void takeKeyboard(QWidget *window) = 0;
+
     // Whether a compositing manager blends translucent windows.
     virtual bool hasCompositor() = 0;
 

@@ -1,5 +1,7 @@
 #include "x11platform.h"
 
+#include "stackingguard.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -12,6 +14,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstring>
 
 #include <xcb/xcb.h>
 
@@ -27,6 +32,14 @@ xcb_connection_t *connection()
 xcb_window_t rootWindow(xcb_connection_t *c)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
 }
 
 Platform *g_platform = nullptr;
@@ -128,8 +141,68 @@ private:
 
 void X11Platform::keepAbove(QWidget *window, QWidget *owner)
 {
-    if (window)
+    if (!window)
+        return;
+    if (StackingGuard::instance().keeps(window))
+        StackingGuard::instance().bringToTop(window);
+    else
         AboveOwner::of(window)->setOwner(owner);
+}
+
+void X11Platform::keepInFront(QWidget *window, Layer layer)
+{
+    StackingGuard::instance().add(window, layer);
+}
+
+quintptr X11Platform::rememberActiveWindow()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return 0;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootWindow(c), internAtom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const xcb_window_t window = reply && xcb_get_property_value_length(reply) >= 4
+        ? *static_cast<xcb_window_t *>(xcb_get_property_value(reply))
+        : XCB_NONE;
+    free(reply);
+    // Our own windows come back by themselves; only another program's
+    // window needs handing back.
+    for (QWindow *ours : QGuiApplication::allWindows()) {
+        if (ours->handle() && ours->winId() == window)
+            return 0;
+    }
+    return window;
+}
+
+void X11Platform::restoreActiveWindow(quintptr window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || window == 0)
+        return;
+    // As a pager (source 2): window managers honour it although the window
+    // is not ours. xfwm4 leaves the keyboard on its own window otherwise.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = internAtom(c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
+void X11Platform::takeKeyboard(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->isVisible())
+        return;
+    // A window that bypasses the window manager is never given the focus by
+    // it, and Qt refuses to activate a window that does not accept focus.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
 }
 
 bool X11Platform::hasCompositor()

@@ -10,6 +10,10 @@ class X11Platform : public Platform
 {
 public:
     void keepAbove(QWidget *window, QWidget *owner) override;
+    void keepInFront(QWidget *window, Layer layer = Layer::Floating) override;
+    quintptr rememberActiveWindow() override;
+    void restoreActiveWindow(quintptr window) override;
+    void takeKeyboard(QWidget *window) override;
     bool hasCompositor() override;
     QPoint cursorPos() override;
     bool leftButtonDown() override;
@@ -26,6 +30,10 @@ class StandInPlatform : public X11Platform
 {
 public:
     void keepAbove(QWidget *window, QWidget *owner) override;
+    void keepInFront(QWidget *window, Layer = Layer::Floating) override { keptInFront << window; }
+    quintptr rememberActiveWindow() override { return activeWindow; }
+    void restoreActiveWindow(quintptr window) override { restored << window; }
+    void takeKeyboard(QWidget *) override {}
     bool hasCompositor() override { return compositor; }
     QPoint cursorPos() override { return cursor; }
     bool leftButtonDown() override { return leftDown; }
@@ -42,4 +50,7 @@ public:
     QStringList opened;
     QStringList started;
     QHash<QWidget *, QPointer<QWidget>> owners;
+    QList<QPointer<QWidget>> keptInFront;
+    quintptr activeWindow = 0;
+    QList<quintptr> restored;
 };

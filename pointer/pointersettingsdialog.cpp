@@ -1,5 +1,6 @@
 #include "pointersettingsdialog.h"
 
+#include "platform/keyboardreturn.h"
 #include "pointersettings.h"
 
 #include "common/inifile.h"
@@ -44,6 +45,7 @@ PointerSettingsDialog::PointerSettingsDialog(Services &services)
     , m_services(services)
     , m_dragger(services.platform)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("pointerSettingsDialog"));
     setWindowTitle(QStringLiteral("教鞭设置"));
     setFixedSize(175, 200);

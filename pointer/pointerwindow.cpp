@@ -11,6 +11,7 @@ PointerWindow::PointerWindow(Services &services)
                                | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
+    services.platform.keepInFront(this, Platform::Layer::Pointer);
     setObjectName(QStringLiteral("pointerWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);

@@ -1,5 +1,6 @@
 #include "announcewindow.h"
 
+#include "platform/platform.h"
 #include <QPainter>
 
 AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect, QPoint anchor)
@@ -9,6 +10,7 @@ AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect, Q
                                | Qt::WindowDoesNotAcceptFocus)
     , m_anchor(anchor)
 {
+    Platform::instance().keepInFront(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     move(screenRect.topLeft());

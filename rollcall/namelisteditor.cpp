@@ -1,6 +1,7 @@
 #include "namelisteditor.h"
 
 #include "common/filechooser.h"
+#include "platform/keyboardreturn.h"
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
@@ -96,6 +97,7 @@ NameListEditor::NameListEditor(Services &services)
     , chooseWorkbook(defaultChooser)
     , m_services(services)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("nameListEditor"));
     setWindowTitle(QStringLiteral("名单编辑"));
     resize(275, 293);

@@ -1,5 +1,6 @@
 #include "phrasesettingswindow.h"
 
+#include "platform/keyboardreturn.h"
 #include "phrasemodel.h"
 #include "picklistdelegate.h"
 
@@ -43,6 +44,7 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
+    new KeyboardReturn(this, services.platform);
     setObjectName(QStringLiteral("phraseSettings"));
     setWindowTitle(QStringLiteral("鼓励语音设置 "));
     setFont(songti(10.5));

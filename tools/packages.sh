@@ -20,7 +20,7 @@ PACKAGING_PACKAGES=(
 
 # The package test builds the package and validates its menu entry and metainfo.
 TEST_PACKAGES=(
-    xvfb xauth openbox picom xdotool x11-utils x11-xserver-utils imagemagick
+    xvfb xauth openbox xfwm4 metacity dbus-x11 picom xdotool x11-utils x11-xserver-utils imagemagick
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
 )
 

@@ -1,0 +1,153 @@
+#include "stackingguard.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+    return nullptr;
+}
+
+} // namespace
+
+StackingGuard &StackingGuard::instance()
+{
+    static StackingGuard guard;
+    return guard;
+}
+
+void StackingGuard::add(QWidget *window, Platform::Layer layer)
+{
+    if (!window || keeps(window))
+        return;
+    // Flags change before the native window exists: changing them later
+    // would hide and recreate it.
+    window->setWindowFlags(window->windowFlags() | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint
+                           | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_kept.append({window, layer});
+    watchRoot();
+}
+
+bool StackingGuard::keeps(QWidget *window) const
+{
+    for (const Kept &kept : m_kept) {
+        if (kept.window == window)
+            return true;
+    }
+    return false;
+}
+
+void StackingGuard::bringToTop(QWidget *window)
+{
+    for (int i = 0; i < m_kept.size(); ++i) {
+        if (m_kept[i].window == window) {
+            moveToTop(i);
+            raiseAll();
+            return;
+        }
+    }
+}
+
+void StackingGuard::moveToTop(int index)
+{
+    const Kept kept = m_kept.takeAt(index);
+    int at = m_kept.size();
+    while (at > 0 && m_kept[at - 1].layer > kept.layer)
+        --at;
+    m_kept.insert(at, kept);
+}
+
+int StackingGuard::indexOf(quintptr id) const
+{
+    for (int i = 0; i < m_kept.size(); ++i) {
+        if (m_kept[i].window && m_kept[i].window->internalWinId() == id)
+            return i;
+    }
+    return -1;
+}
+
+bool StackingGuard::belongsToUs(quintptr id)
+{
+    // Our menus, message boxes and dialogs open over our kept windows on
+    // purpose; only other programs' windows are pushed below.
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        if (window->handle() && window->winId() == id)
+            return true;
+    }
+    return false;
+}
+
+bool StackingGuard::nativeEventFilter(const QByteArray &, void *message, qintptr *)
+{
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: { // someone was restacked directly above one of ours
+        auto *e = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+        if (e->event == m_root && indexOf(e->window) < 0 && indexOf(e->above_sibling) >= 0
+            && !belongsToUs(e->window))
+            raiseAll();
+        break;
+    }
+    case XCB_MAP_NOTIFY: { // a new window appears on top of the stack
+        auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
+        if (e->event != m_root)
+            break;
+        if (const int ours = indexOf(e->window); ours >= 0) {
+            moveToTop(ours);
+            raiseAll();
+        } else if (!belongsToUs(e->window)) {
+            raiseAll();
+        }
+        break;
+    }
+    case XCB_CIRCULATE_NOTIFY: {
+        auto *e = reinterpret_cast<xcb_circulate_notify_event_t *>(event);
+        if (e->event == m_root && indexOf(e->window) < 0 && e->place == XCB_PLACE_ON_TOP)
+            raiseAll();
+        break;
+    }
+    default:
+        break;
+    }
+    return false; // Qt still handles every event
+}
+
+void StackingGuard::watchRoot()
+{
+    xcb_connection_t *c = connection();
+    if (m_root || !c)
+        return;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Qt listens on the root too, with the same connection: add to its
+    // event mask, never replace it.
+    auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr);
+    const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    free(attributes);
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    qApp->installNativeEventFilter(this);
+}
+
+void StackingGuard::raiseAll()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    ++m_raises;
+    const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+    for (const Kept &kept : std::as_const(m_kept)) { // bottom to top keeps our own order
+        if (kept.window && kept.window->isVisible() && kept.window->internalWinId())
+            xcb_configure_window(c, xcb_window_t(kept.window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
+    }
+    xcb_flush(c);
+    m_lastRaise = std::chrono::steady_clock::now();
+}
