@@ -315,10 +315,14 @@ private slots:
         QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
         QVERIFY(drawingOverlay()->textEdit->isVisible());
         QCOMPARE(drawingOverlay()->textEdit->pos(), QPoint(400, 300));
-        drawingOverlay()->textEdit->insert(QStringLiteral("教"));
-        // Escape belongs to the box: the overlay stays.
+        drawingOverlay()->textEdit->insert(QStringLiteral("学"));
+        // Escape while typing drops the text: the overlay stays.
         QTest::keyClick(drawingOverlay()->textEdit, Qt::Key_Escape);
         QVERIFY(drawingOverlay()->isVisible());
+        QVERIFY(!drawingOverlay()->textEdit->isVisible());
+        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(drawingOverlay()->textEdit->text().isEmpty());
+        drawingOverlay()->textEdit->insert(QStringLiteral("教"));
         QTest::keyClick(drawingOverlay()->textEdit, Qt::Key_Return);
         QVERIFY(!drawingOverlay()->textEdit->isVisible());
         QRect ink;

@@ -156,7 +156,8 @@ private slots:
             launcher()->show();
             QTest::qWait(1); // the submenus are rebuilt just after the show
             const QSize screen = screenSize();
-            QCOMPARE(launcher()->pos(), QPoint(screen.width() - 150, screen.height() - 180));
+            // At the bottom right; an expanded look stays inside the screen.
+            QCOMPARE(launcher()->pos(), QPoint(qMin(screen.width() - 150, screen.width() - launcher()->width()), screen.height() - 180));
             QCOMPARE(pointerState().doodleMode, false);
             QCOMPARE(searchlight()->holeIsRound(), true);
             QCOMPARE(itemNames(launcher()->submenu("chosenNameMenu")),
