@@ -4,6 +4,7 @@
 // 65,536-row workbook is refused; and the time and memory it takes to
 // refuse .ods files built to hang or fill the memory.
 #include "rollcall/namelist.h"
+#include "tests/odsfile.h"
 #include "rollcall/workbook.h"
 #include "store/classdb.h"
 
@@ -78,27 +79,6 @@ QString writeDenseXlsx(const QString &path)
         sheet += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row)
             + "\" t=\"inlineStr\"><is><t>学生" + QByteArray::number(row) + "</t></is></c></row>";
     add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet + "</sheetData></worksheet>");
-    zip.close();
-    return path;
-}
-
-// An .ods archive around `content`, followed by `fillMegabytes` of empty
-// cells, written a piece at a time.
-QString writeOds(const QString &path, const QByteArray &content, int fillMegabytes = 0)
-{
-    QuaZip zip(path);
-    zip.open(QuaZip::mdCreate);
-    QuaZipFile mimetype(&zip);
-    mimetype.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("mimetype")), nullptr, 0, 0, 0);
-    mimetype.write("application/vnd.oasis.opendocument.spreadsheet");
-    mimetype.close();
-    QuaZipFile part(&zip);
-    part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("content.xml")));
-    part.write(content);
-    const QByteArray cells = QByteArray("<table:table-cell/>").repeated(55189);
-    for (int i = 0; i < fillMegabytes; ++i)
-        part.write(cells);
-    part.close();
     zip.close();
     return path;
 }

@@ -1,4 +1,5 @@
 #include "rollcall/isolated.h"
+#include "odsfile.h"
 #include "rollcall/workbook.h"
 
 #include <QBuffer>
@@ -242,28 +243,6 @@ private slots:
         const NameSearch error = findNames(workbook->readSheet(1));
         QCOMPARE(error.outcome, NameSearch::UnreadableCell);
         QCOMPARE(cellAddress(error.row, error.column), QStringLiteral("A2"));
-    }
-
-    // An .ods archive around `content`, its mimetype entry first and stored.
-    // `fill` megabytes of empty cells follow the content, written a piece at
-    // a time.
-    static QString writeOds(const QString &path, const QByteArray &content, int fill = 0)
-    {
-        QuaZip zip(path);
-        zip.open(QuaZip::mdCreate);
-        QuaZipFile mimetype(&zip);
-        mimetype.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("mimetype")), nullptr, 0, 0, 0);
-        mimetype.write("application/vnd.oasis.opendocument.spreadsheet");
-        mimetype.close();
-        QuaZipFile part(&zip);
-        part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("content.xml")));
-        part.write(content);
-        const QByteArray cells = QByteArray("<table:table-cell/>").repeated(55189);
-        for (int i = 0; i < fill; ++i)
-            part.write(cells);
-        part.close();
-        zip.close();
-        return path;
     }
 
     static QByteArray odsContent(const QByteArray &rows)
