@@ -12,6 +12,7 @@
 #include "common/services.h"
 #include "common/speech.h"
 #include "platform/platform.h"
+#include "pointer/pointersettings.h"
 #include "store/classdb.h"
 #include "store/names.h"
 #include "store/phrases.h"
@@ -163,9 +164,8 @@ void LauncherWindow::buildMainMenu()
         {"bambooItem", PointerPicture::Bamboo}, {"pencilItem", PointerPicture::Pencil},
         {"bigArrowItem", PointerPicture::BigArrow}, {"rulerItem", PointerPicture::Ruler},
         {"fingerItem", PointerPicture::Finger}};
-    static const char *const captions[] = {"竹子", "铅笔", "大箭头", "执尺", "手指"};
     for (const auto &[name, picture] : pictures) {
-        QAction *item = add(pointerMenu, name, captions[int(picture)]);
+        QAction *item = add(pointerMenu, name, pointerCaption(picture).toUtf8().constData());
         m_pointerPictures.insert(item, picture);
         connect(item, &QAction::triggered, this, [this, item] { choosePointerPicture(item); });
     }

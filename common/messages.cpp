@@ -7,12 +7,19 @@
 
 namespace {
 
-void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+// The program's title, the text as typed, on top, and wide enough for the title.
+void setUpBox(QMessageBox &box)
 {
-    QMessageBox box(icon, QStringLiteral("课堂助手"), text, QMessageBox::Ok, parent);
+    box.setWindowTitle(QStringLiteral("课堂助手"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     keepTitleWhole(box);
+}
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
+    setUpBox(box);
     box.exec();
 }
 
@@ -42,12 +49,10 @@ void showError(QWidget *parent, const QString &text)
 
 bool askYesNo(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("课堂助手"), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    setUpBox(box);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    keepTitleWhole(box);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否"));
     return box.exec() == QMessageBox::Yes;
