@@ -31,7 +31,7 @@ void startClock(CountdownWindow &clock, const char *caption)
     countdown()->setCaption(QString::fromUtf8(caption));
     clock.hide();
     clock.show();
-    clock.shape->apply();
+    part<PictureShape>(&clock, "shape")->apply();
     QEventLoop settle;
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();

@@ -431,7 +431,7 @@ double ketangStrokeCpu(StrokeRunner &stroke)
 {
     launcher()->startDrawing();
     // Closing the toolbar keeps the pen ticked; a click would untick it.
-    drawingToolbar()->penButton->setSelected(false);
+    part<PictureButton>(drawingToolbar(), "penButton")->setSelected(false);
     drawingToolbar()->choosePen();
     wait(800);
     const double start = ownCpuSeconds();

@@ -72,39 +72,39 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);
 
-    presets = new PresetDataSet(services.db, this);
-    presets->setObjectName(QStringLiteral("presets"));
+    m_presets = new PresetDataSet(services.db, this);
+    m_presets->setObjectName(QStringLiteral("presets"));
 
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(8, 8, 169, 169);
-    grid->setModel(presets);
-    auto *delegate = new FilteredDelegate(this, grid);
-    grid->setItemDelegate(delegate);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setGeometry(8, 8, 169, 169);
+    m_grid->setModel(m_presets);
+    auto *delegate = new FilteredDelegate(this, m_grid);
+    m_grid->setItemDelegate(delegate);
     // Escape in an open cell reaches the delegate, not the window's filter.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
         if (hint == QAbstractItemDelegate::RevertModelCache)
             QMetaObject::invokeMethod(this, &CountdownPresetsWindow::dropPendingEdit, Qt::QueuedConnection);
     });
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->setColumnWidth(0, 65);
-    grid->setColumnWidth(1, 65);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->verticalHeader()->setMinimumWidth(14);
-    grid->installEventFilter(this);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->setColumnWidth(0, 65);
+    m_grid->setColumnWidth(1, 65);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->verticalHeader()->setMinimumWidth(14);
+    m_grid->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now) { gridRowChosen(now.row()); });
-    connect(presets, &PresetDataSet::currentMoved, this, &CountdownPresetsWindow::followCurrentRow);
+    connect(m_presets, &PresetDataSet::currentMoved, this, &CountdownPresetsWindow::followCurrentRow);
 
-    addButton = glyphButton(this, "AddBtn", "增加", {8, 183, 77, 34}, ":/buttons/note_add.png", 32);
-    saveButton = glyphButton(this, "SaveBtn", "保存", {102, 185, 72, 34}, ":/buttons/disk.png", 22);
-    connect(addButton, &QPushButton::clicked, this, &CountdownPresetsWindow::addPreset);
-    connect(saveButton, &QPushButton::clicked, this, &CountdownPresetsWindow::savePreset);
+    m_addButton = glyphButton(this, "AddBtn", "增加", {8, 183, 77, 34}, ":/buttons/note_add.png", 32);
+    m_saveButton = glyphButton(this, "SaveBtn", "保存", {102, 185, 72, 34}, ":/buttons/disk.png", 22);
+    connect(m_addButton, &QPushButton::clicked, this, &CountdownPresetsWindow::addPreset);
+    connect(m_saveButton, &QPushButton::clicked, this, &CountdownPresetsWindow::savePreset);
 }
 
 void CountdownPresetsWindow::showEvent(QShowEvent *event)
@@ -122,14 +122,14 @@ void CountdownPresetsWindow::onShown()
         m_placed = true;
     }
     try {
-        presets->open();
+        m_presets->open();
     } catch (const DbError &error) {
         showError(this, error.message());
         return;
     }
     emit launcherHideRequested();
     keepPointerAbove(m_services, this);
-    followCurrentRow(presets->current());
+    followCurrentRow(m_presets->current());
 }
 
 void CountdownPresetsWindow::closeEvent(QCloseEvent *event)
@@ -142,31 +142,31 @@ void CountdownPresetsWindow::onClosed()
 {
     // Leaving the cell hands an open editor's text to the row before the
     // rows are dropped, so that nothing is written into them later.
-    grid->setCurrentIndex({});
-    presets->close();
+    m_grid->setCurrentIndex({});
+    m_presets->close();
     emit finished();
 }
 
 void CountdownPresetsWindow::addPreset()
 {
     try {
-        presets->edit();
-        presets->appendRecord(0, 0);
+        m_presets->edit();
+        m_presets->appendRecord(0, 0);
     } catch (const DbError &) {
         showMessage(this, QStringLiteral("不能大于59分钟"));
     }
     // Back to the grid, so that the new row can be typed into at once.
-    grid->setFocus();
+    m_grid->setFocus();
 }
 
 void CountdownPresetsWindow::savePreset()
 {
     try {
-        presets->edit();
-        presets->post();
+        m_presets->edit();
+        m_presets->post();
     } catch (const DbError &) {
         showMessage(this, QStringLiteral("不能大于59分钟,且不能为空"));
-        grid->setFocus();
+        m_grid->setFocus();
     }
 }
 
@@ -183,11 +183,11 @@ bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == grid && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+    if (watched == m_grid && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
         confirmDelete();
         return true;
     }
-    if (watched == grid && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    if (watched == m_grid && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         dropPendingEdit();
         return true;
     }
@@ -211,35 +211,35 @@ bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CountdownPresetsWindow::enterPressed()
 {
-    if (!presets->isActive())
+    if (!m_presets->isActive())
         return;
     try {
-        presets->next();
+        m_presets->next();
     } catch (const DbError &error) {
         reportRefusedRow(error);
     }
-    followCurrentRow(presets->current());
+    followCurrentRow(m_presets->current());
 }
 
 void CountdownPresetsWindow::dropPendingEdit()
 {
     // A refused row would otherwise stay on screen, unlike the table, and
     // block every later store.
-    if (!presets->isActive())
+    if (!m_presets->isActive())
         return;
-    presets->cancel();
-    followCurrentRow(presets->current());
+    m_presets->cancel();
+    followCurrentRow(m_presets->current());
 }
 
 void CountdownPresetsWindow::gridRowChosen(int row)
 {
-    if (row < 0 || row == presets->current())
+    if (row < 0 || row == m_presets->current())
         return;
     try {
-        presets->setCurrent(row);
+        m_presets->setCurrent(row);
     } catch (const DbError &error) {
         // The refused row stays current, as it was typed.
-        QMetaObject::invokeMethod(this, [this] { followCurrentRow(presets->current()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { followCurrentRow(m_presets->current()); }, Qt::QueuedConnection);
         reportRefusedRow(error);
     }
 }
@@ -251,15 +251,15 @@ void CountdownPresetsWindow::reportRefusedRow(const DbError &error)
 
 void CountdownPresetsWindow::followCurrentRow(int row)
 {
-    if (presets->rowCount() == 0 || grid->currentIndex().row() == row)
+    if (m_presets->rowCount() == 0 || m_grid->currentIndex().row() == row)
         return;
-    const int column = qMax(0, grid->currentIndex().column());
-    grid->setCurrentIndex(presets->index(row, column));
+    const int column = qMax(0, m_grid->currentIndex().column());
+    m_grid->setCurrentIndex(m_presets->index(row, column));
 }
 
 void CountdownPresetsWindow::confirmDelete()
 {
-    if (presets->rowCount() == 0)
+    if (m_presets->rowCount() == 0)
         return;
     QMessageBox box(QMessageBox::Question, QStringLiteral("课堂助手"), QStringLiteral("删除这条记录吗？"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -267,7 +267,7 @@ void CountdownPresetsWindow::confirmDelete()
     if (box.exec() != QMessageBox::Ok)
         return;
     try {
-        presets->deleteCurrent();
+        m_presets->deleteCurrent();
     } catch (const DbError &error) {
         showError(this, error.message());
     }

@@ -18,11 +18,6 @@ class CountdownPresetsWindow : public QWidget
 public:
     explicit CountdownPresetsWindow(Services &services);
 
-    QTableView *grid = nullptr;
-    QPushButton *addButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    PresetDataSet *presets = nullptr;
-
     void addPreset();
     void savePreset();
     // Lets through only what a time can be typed with; anything else is
@@ -40,6 +35,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QTableView *m_grid = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    PresetDataSet *m_presets = nullptr;
+
     void onShown();
     void onClosed();
     void gridRowChosen(int row);

@@ -38,33 +38,33 @@ CountdownWindow::CountdownWindow(Services &services)
     resize(339, 206);
 
     const QPixmap leafPicture(QStringLiteral(":/countdown/leaf.png"));
-    leaf = new QLabel(this);
-    leaf->setObjectName(QStringLiteral("leaf"));
-    leaf->setPixmap(leafPicture);
-    leaf->setGeometry(QRect(QPoint(0, 0), leafPicture.size()));
-    leaf->installEventFilter(this);
+    m_leaf = new QLabel(this);
+    m_leaf->setObjectName(QStringLiteral("leaf"));
+    m_leaf->setPixmap(leafPicture);
+    m_leaf->setGeometry(QRect(QPoint(0, 0), leafPicture.size()));
+    m_leaf->installEventFilter(this);
 
-    timeLabel = new QLabel(QStringLiteral("00:00"), this);
-    timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    timeLabel->setTextFormat(Qt::PlainText);
+    m_timeLabel = new QLabel(QStringLiteral("00:00"), this);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel->setTextFormat(Qt::PlainText);
     QFont font;
     font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(60);
     font.setBold(true);
-    timeLabel->setFont(font);
-    QPalette palette = timeLabel->palette();
+    m_timeLabel->setFont(font);
+    QPalette palette = m_timeLabel->palette();
     palette.setColor(QPalette::WindowText, Qt::yellow);
-    timeLabel->setPalette(palette);
-    timeLabel->move(60, 32);
-    timeLabel->adjustSize();
-    timeLabel->installEventFilter(this);
+    m_timeLabel->setPalette(palette);
+    m_timeLabel->move(60, 32);
+    m_timeLabel->adjustSize();
+    m_timeLabel->installEventFilter(this);
 
-    shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("shape"));
-    shape->setImage(leafPicture.toImage());
+    m_shape = new PictureShape(this);
+    m_shape->setObjectName(QStringLiteral("shape"));
+    m_shape->setImage(leafPicture.toImage());
     // Cut before the first showing too, so that the black never flashes up.
-    shape->apply();
+    m_shape->apply();
 
     tickTimer.setInterval(1000);
     dropTimer.setInterval(10);
@@ -130,8 +130,8 @@ void CountdownWindow::onClosed()
 void CountdownWindow::tick()
 {
     --secondsLeft;
-    timeLabel->setText(countdownText(secondsLeft));
-    timeLabel->adjustSize();
+    m_timeLabel->setText(countdownText(secondsLeft));
+    m_timeLabel->adjustSize();
     // A total below one second (only a hand-made caption has one) falls at
     // once instead of counting on below zero for ever.
     if (secondsLeft <= 0) {
@@ -181,7 +181,7 @@ void CountdownWindow::leafMoved(Qt::MouseButtons buttons, QPoint at)
 
 bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != leaf && watched != timeLabel)
+    if (watched != m_leaf && watched != m_timeLabel)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
@@ -189,13 +189,13 @@ bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseButtonPress:
         // The time text takes no press of its own: it neither drags nor closes.
-        if (watched == leaf) {
+        if (watched == m_leaf) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             leafPressed(mouse->button(), mouse->position().toPoint());
         }
         return true;
     case QEvent::MouseMove:
-        if (watched == leaf) {
+        if (watched == m_leaf) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             leafMoved(mouse->buttons(), mouse->position().toPoint());
         }
@@ -218,6 +218,6 @@ bool CountdownWindow::start(const QString &caption)
     if (isVisible())
         hide();
     show();
-    shape->apply();
+    m_shape->apply();
     return true;
 }

@@ -28,9 +28,6 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption) { m_caption = caption; }
 
-    QLabel *leaf = nullptr;
-    QLabel *timeLabel = nullptr;
-    PictureShape *shape = nullptr;
     QTimer tickTimer; // the one-second tick
     QTimer dropTimer; // the fall, every 10 ms
 
@@ -51,6 +48,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLabel *m_leaf = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    PictureShape *m_shape = nullptr;
+
     void onShown();
     void onClosed();
     // Every move of the program's own; anything else moving the window just

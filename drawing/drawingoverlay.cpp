@@ -39,17 +39,18 @@ DrawingOverlay::DrawingOverlay(Services &services)
     // window, and the toolbar must stay above the overlay.
     setWindowState(Qt::WindowMaximized);
 
-    view = new DrawingView(m_canvas, this);
-    view->hide();
-    connect(view, &DrawingView::mouseDown, this, &DrawingOverlay::pressOnPicture);
-    connect(view, &DrawingView::mouseMove, this, &DrawingOverlay::moveOnPicture);
-    connect(view, &DrawingView::mouseUp, this, &DrawingOverlay::releaseOnPicture);
-    connect(view, &DrawingView::clicked, this, &DrawingOverlay::clickOnPicture);
+    m_view = new DrawingView(m_canvas, this);
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->hide();
+    connect(m_view, &DrawingView::mouseDown, this, &DrawingOverlay::pressOnPicture);
+    connect(m_view, &DrawingView::mouseMove, this, &DrawingOverlay::moveOnPicture);
+    connect(m_view, &DrawingView::mouseUp, this, &DrawingOverlay::releaseOnPicture);
+    connect(m_view, &DrawingView::clicked, this, &DrawingOverlay::clickOnPicture);
 
-    textEdit = new QLineEdit(this);
-    textEdit->setObjectName(QStringLiteral("textEdit"));
-    textEdit->setGeometry(56, 95, 345, 64);
-    m_textBox = new TextBox(textEdit, m_canvas);
+    m_textEdit = new QLineEdit(this);
+    m_textEdit->setObjectName(QStringLiteral("textEdit"));
+    m_textEdit->setGeometry(56, 95, 345, 64);
+    m_textBox = new TextBox(m_textEdit, m_canvas);
     connect(m_textBox, &TextBox::enterPressed, this, &DrawingOverlay::commitText);
 
     m_commands = new DrawingCommands(m_canvas, this);
@@ -76,6 +77,11 @@ void DrawingOverlay::onShown()
     // keyboard: the text box, the pen width box, the toolbar.
     qApp->installEventFilter(this);
     QTimer::singleShot(0, this, [this] { takeKeyboard(); });
+}
+
+void DrawingOverlay::showPicture()
+{
+    m_view->show();
 }
 
 void DrawingOverlay::takeKeyboard()
@@ -136,7 +142,7 @@ void DrawingOverlay::startDoodle()
     const PointerSettings settings = PointerSettings::read();
     m_doodle.setPen(settings.penColor(), settings.usablePenWidth());
     m_doodle.release();
-    view->hide();
+    m_view->hide();
     m_textBox->discard();
     if (QWidget *pointer = pointerWindow()) {
         pointer->show();
@@ -245,7 +251,7 @@ void DrawingOverlay::repaintArea(const QRegion &area)
 {
     if (area.isEmpty())
         return;
-    QWidget *shown = view->isVisible() ? static_cast<QWidget *>(view) : this;
+    QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
     shown->update(area.translated(-pictureOffset(shown)));
 }
 
@@ -283,7 +289,7 @@ void DrawingOverlay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The picture fills the window, whatever size the window manager gave it.
-    view->setGeometry(rect());
+    m_view->setGeometry(rect());
 }
 
 // --- drawing mode: the picture's mouse ---
@@ -293,7 +299,7 @@ void DrawingOverlay::pressOnPicture(QMouseEvent *event)
     if (closesOnPress(event))
         return;
     m_widthReported = false;
-    repaintArea(m_stroke.press(selectedTool(), event->position().toPoint() + pictureOffset(view)));
+    repaintArea(m_stroke.press(selectedTool(), event->position().toPoint() + pictureOffset(m_view)));
 }
 
 void DrawingOverlay::moveOnPicture(QMouseEvent *event)
@@ -302,7 +308,7 @@ void DrawingOverlay::moveOnPicture(QMouseEvent *event)
         return;
     bool badWidth = false;
     const ToolbarValues values = m_toolbar ? m_toolbar->values() : ToolbarValues();
-    const QPoint at = event->position().toPoint() + pictureOffset(view);
+    const QPoint at = event->position().toPoint() + pictureOffset(m_view);
     repaintArea(m_stroke.move(selectedTool(), at, values, &badWidth));
     if (badWidth && !m_widthReported) {
         // Once per stroke: a message at every move would bury the screen.
@@ -318,7 +324,7 @@ void DrawingOverlay::releaseOnPicture(QMouseEvent *event)
     if (!m_stroke.inProgress())
         return;
     const ToolbarValues values = m_toolbar ? m_toolbar->values() : ToolbarValues();
-    const QPoint at = event->position().toPoint() + pictureOffset(view);
+    const QPoint at = event->position().toPoint() + pictureOffset(m_view);
     repaintArea(m_stroke.release(selectedTool(), at, values));
 }
 
@@ -329,7 +335,7 @@ void DrawingOverlay::clickOnPicture(QPoint at)
     if (m_textBox->isOpen())
         commitText();
     else
-        m_textBox->open(at + pictureOffset(view), m_toolbar->values().penColor);
+        m_textBox->open(at + pictureOffset(m_view), m_toolbar->values().penColor);
 }
 
 void DrawingOverlay::commitText()

@@ -33,10 +33,9 @@ public:
     // had it (a colour dialog, the magnifier, the pen width box) is done.
     void takeKeyboard();
 
-    // The picture that shows the snapshot and takes the mouse while drawing.
-    DrawingView *view = nullptr;
-    // The text tool's box.
-    QLineEdit *textEdit = nullptr;
+    // Shows the picture that takes the mouse while drawing (a drawing tool
+    // was chosen; until then the overlay only shows the frozen screen).
+    void showPicture();
 
     // The screen as it was when the overlay was shown.
     const QImage &snapshot() const { return m_snapshot; }
@@ -82,6 +81,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The picture that shows the snapshot and takes the mouse while drawing.
+    DrawingView *m_view = nullptr;
+    // The text tool's box.
+    QLineEdit *m_textEdit = nullptr;
+    DrawingToolbar *m_toolbar = nullptr;
+    TextBox *m_textBox = nullptr;
+    DrawingCommands *m_commands = nullptr;
+    KeyboardReturn *m_keyboard = nullptr;
+
     bool escapePressed();
     bool doodleMode() const;
     QWidget *pointerWindow() const;
@@ -96,7 +104,6 @@ private:
     void hideSystemCursor(bool hide);
 
     Services &m_services;
-    DrawingToolbar *m_toolbar = nullptr;
     QList<QWidget *> m_hiddenForSnapshot;
     DrawingCanvas m_canvas;
     ToolStroke m_stroke{m_canvas};
@@ -107,7 +114,4 @@ private:
     bool m_cursorHidden = false;
     bool m_widthReported = false;
     bool m_usesToolSlot = false;
-    TextBox *m_textBox = nullptr;
-    DrawingCommands *m_commands = nullptr;
-    KeyboardReturn *m_keyboard = nullptr;
 };

@@ -42,73 +42,73 @@ DrawingToolbar::DrawingToolbar(Services &services)
     setFont(font);
     buildControls();
     // Cut to the background once at creation.
-    shape->setImage(m_background);
-    shape->apply();
+    m_shape->setImage(m_background);
+    m_shape->apply();
 }
 
 void DrawingToolbar::buildControls()
 {
-    penColorLabel = label(this, "penColorLabel", "笔色", {16, 142});
-    penWidthLabel = label(this, "penWidthLabel", "笔触", {16, 164});
-    fillLabel = label(this, "fillLabel", "填色", {16, 193});
+    m_penColorLabel = label(this, "penColorLabel", "笔色", {16, 142});
+    m_penWidthLabel = label(this, "penWidthLabel", "笔触", {16, 164});
+    m_fillLabel = label(this, "fillLabel", "填色", {16, 193});
 
-    penColorSwatch = place(new ColorSwatch(this), "penColorSwatch", {47, 139, 64, 17});
-    penColorSwatch->setColor(Qt::red);
-    connect(penColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::choosePenColor);
+    m_penColorSwatch = place(new ColorSwatch(this), "penColorSwatch", {47, 139, 64, 17});
+    m_penColorSwatch->setColor(Qt::red);
+    connect(m_penColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::choosePenColor);
 
-    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), this), "penWidthEdit", {47, 161, 43, 21});
-    penWidthEdit->setAlignment(Qt::AlignCenter);
-    penWidthEdit->installEventFilter(this);
-    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, this), "penWidthArrows", {90, 161, 16, 21});
+    m_penWidthEdit = place(new QLineEdit(QStringLiteral("8"), this), "penWidthEdit", {47, 161, 43, 21});
+    m_penWidthEdit->setAlignment(Qt::AlignCenter);
+    m_penWidthEdit->installEventFilter(this);
+    m_penWidthArrows = place(new UpDownArrows(m_penWidthEdit, 1, 40, 8, this), "penWidthArrows", {90, 161, 16, 21});
 
-    fillBox = place(new QComboBox(this), "fillBox", {47, 191, 55, 20});
-    fillBox->setEditable(true);
-    fillBox->setInsertPolicy(QComboBox::NoInsert);
-    fillBox->addItems({QStringLiteral("无"), QStringLiteral("自定义")});
+    m_fillBox = place(new QComboBox(this), "fillBox", {47, 191, 55, 20});
+    m_fillBox->setEditable(true);
+    m_fillBox->setInsertPolicy(QComboBox::NoInsert);
+    m_fillBox->addItems({QStringLiteral("无"), QStringLiteral("自定义")});
     QFont small = font();
     small.setBold(false);
     small.setPixelSize(12);
-    fillBox->setFont(small);
-    fillBox->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 0px 0px 2px; }"
+    m_fillBox->setFont(small);
+    m_fillBox->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 0px 0px 2px; }"
                                            "QComboBox::drop-down { width: 13px; }"));
-    fillBox->setCurrentIndex(0);
-    connect(fillBox, &QComboBox::activated, this, &DrawingToolbar::fillChoiceChanged);
+    m_fillBox->setCurrentIndex(0);
+    connect(m_fillBox, &QComboBox::activated, this, &DrawingToolbar::fillChoiceChanged);
 
     // The system's active-border grey until a fill colour is chosen.
-    fillColorSwatch = place(new ColorSwatch(this), "fillColorSwatch", {104, 192, 15, 17});
-    fillColorSwatch->setColor(QColor(0xB4, 0xB4, 0xB4));
-    connect(fillColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::chooseFillColor);
+    m_fillColorSwatch = place(new ColorSwatch(this), "fillColorSwatch", {104, 192, 15, 17});
+    m_fillColorSwatch->setColor(QColor(0xB4, 0xB4, 0xB4));
+    connect(m_fillColorSwatch, &ColorSwatch::clicked, this, &DrawingToolbar::chooseFillColor);
 
-    closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
-    closeButton->setTransparent(true);
-    closeButton->setPicNormal(QImage(QStringLiteral(":/huatu/close.png")));
-    closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/huatu/close_down.png")));
-    closeButton->setToolTip(QStringLiteral("关闭"));
-    connect(closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
+    m_closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
+    m_closeButton->setTransparent(true);
+    m_closeButton->setPicNormal(QImage(QStringLiteral(":/huatu/close.png")));
+    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/huatu/close_down.png")));
+    m_closeButton->setToolTip(QStringLiteral("关闭"));
+    connect(m_closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
-    toolPanel = place(new QWidget(this), "toolPanel", {11, 8, 103, 128});
+    m_toolPanel = place(new QWidget(this), "toolPanel", {11, 8, 103, 128});
     buildToolButtons();
 
-    shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("shape"));
+    m_shape = new PictureShape(this);
+    m_shape->setObjectName(QStringLiteral("shape"));
 }
 
 void DrawingToolbar::buildToolButtons()
 {
     struct Button { PictureButton **field; Tool tool; const char *name; const char *icon; QPoint at; const char *tip; void (DrawingToolbar::*click)(); };
     const Button buttons[] = {
-        {&penButton, Tool::Pen, "penButton", "pen", {6, 10}, "画笔", &DrawingToolbar::choosePen},
-        {&lineButton, Tool::Line, "lineButton", "line", {37, 23}, "直线", &DrawingToolbar::chooseLine},
-        {&ellipseButton, Tool::Ellipse, "ellipseButton", "yuan", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
-        {&textButton, Tool::Text, "textButton", "a", {76, 50}, "文字", &DrawingToolbar::chooseText},
-        {&polygonButton, Tool::Polygon, "polygonButton", "duo", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
-        {&rectangleButton, Tool::Rectangle, "rectangleButton", "fang", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
-        {&eraserButton, Tool::Eraser, "eraserButton", "xp", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
+        {&m_penButton, Tool::Pen, "penButton", "pen", {6, 10}, "画笔", &DrawingToolbar::choosePen},
+        {&m_lineButton, Tool::Line, "lineButton", "line", {37, 23}, "直线", &DrawingToolbar::chooseLine},
+        {&m_ellipseButton, Tool::Ellipse, "ellipseButton", "yuan", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
+        {&m_textButton, Tool::Text, "textButton", "a", {76, 50}, "文字", &DrawingToolbar::chooseText},
+        {&m_polygonButton, Tool::Polygon, "polygonButton", "duo", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
+        {&m_rectangleButton, Tool::Rectangle, "rectangleButton", "fang", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
+        {&m_eraserButton, Tool::Eraser, "eraserButton", "xp", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
         // The magnifier is chosen like a tool but draws nothing.
-        {&magnifierButton, Tool::None, "magnifierButton", "fd", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
+        {&m_magnifierButton, Tool::None, "magnifierButton", "fd", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
     };
     for (const Button &b : buttons) {
-        auto *button = new PictureButton(toolPanel);
+        auto *button = new PictureButton(m_toolPanel);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoSize(true);
         button->setTransparent(true);
@@ -132,24 +132,24 @@ void DrawingToolbar::showEvent(QShowEvent *event)
 
 void DrawingToolbar::onShown()
 {
-    shape->apply();
+    m_shape->apply();
     keepPointerAbove(m_services, this);
 }
 
 ToolbarValues DrawingToolbar::values() const
 {
-    return {penColorSwatch->color(), penWidthEdit->text(), fillIndex(), fillColorSwatch->color()};
+    return {m_penColorSwatch->color(), m_penWidthEdit->text(), fillIndex(), m_fillColorSwatch->color()};
 }
 
 int DrawingToolbar::fillIndex() const
 {
-    const int index = fillBox->currentIndex();
-    return index >= 0 && fillBox->currentText() == fillBox->itemText(index) ? index : -1;
+    const int index = m_fillBox->currentIndex();
+    return index >= 0 && m_fillBox->currentText() == m_fillBox->itemText(index) ? index : -1;
 }
 
 bool DrawingToolbar::textToolSelected() const
 {
-    return textButton->selected();
+    return m_textButton->selected();
 }
 
 Tool DrawingToolbar::selectedTool() const
@@ -215,14 +215,14 @@ void DrawingToolbar::openOverlayFor(PictureButton *button)
         loadToolCursor(cursorName);
         m_overlay->setToolSlotCursor();
     }
-    m_overlay->view->show();
-    if (button == polygonButton)
+    m_overlay->showPicture();
+    if (button == m_polygonButton)
         m_overlay->polygon().start();
 }
 
 void DrawingToolbar::magnifierClosed()
 {
-    magnifierButton->setSelected(false);
+    m_magnifierButton->setSelected(false);
     m_selected = nullptr;
     show();
     PictureButton *tool = m_beforeMagnifier;
@@ -250,19 +250,19 @@ QString DrawingToolbar::cursorNameOf(Tool tool)
     return QStringLiteral("cross");
 }
 
-void DrawingToolbar::choosePen() { drawingToolClick(penButton); }
-void DrawingToolbar::chooseLine() { drawingToolClick(lineButton); }
-void DrawingToolbar::chooseEllipse() { drawingToolClick(ellipseButton); }
-void DrawingToolbar::chooseRectangle() { drawingToolClick(rectangleButton); }
-void DrawingToolbar::choosePolygon() { drawingToolClick(polygonButton); }
-void DrawingToolbar::chooseEraser() { drawingToolClick(eraserButton); }
-void DrawingToolbar::chooseText() { drawingToolClick(textButton); }
+void DrawingToolbar::choosePen() { drawingToolClick(m_penButton); }
+void DrawingToolbar::chooseLine() { drawingToolClick(m_lineButton); }
+void DrawingToolbar::chooseEllipse() { drawingToolClick(m_ellipseButton); }
+void DrawingToolbar::chooseRectangle() { drawingToolClick(m_rectangleButton); }
+void DrawingToolbar::choosePolygon() { drawingToolClick(m_polygonButton); }
+void DrawingToolbar::chooseEraser() { drawingToolClick(m_eraserButton); }
+void DrawingToolbar::chooseText() { drawingToolClick(m_textButton); }
 
 void DrawingToolbar::openMagnifier()
 {
     // The drawing tool comes back when the magnifier closes.
     m_beforeMagnifier = selectedTool() != Tool::None ? m_selected : nullptr;
-    selectTool(magnifierButton);
+    selectTool(m_magnifierButton);
     hide();
     // As long as the overlay waits before its copy: the server must take the
     // toolbar off the screen and the windows beneath must repaint.
@@ -290,24 +290,24 @@ void DrawingToolbar::closeDrawing()
 void DrawingToolbar::choosePenColor()
 {
     if (const auto chosen = m_colorChooser.choose(this))
-        penColorSwatch->setColor(*chosen);
+        m_penColorSwatch->setColor(*chosen);
     takeKeyboardBack();
 }
 
 void DrawingToolbar::fillChoiceChanged()
 {
-    if (fillBox->currentIndex() != 1)
+    if (m_fillBox->currentIndex() != 1)
         return;
     if (const auto chosen = m_colorChooser.choose(this))
-        fillColorSwatch->setColor(*chosen);
+        m_fillColorSwatch->setColor(*chosen);
     takeKeyboardBack();
 }
 
 void DrawingToolbar::chooseFillColor()
 {
     if (const auto chosen = m_colorChooser.choose(this)) {
-        fillColorSwatch->setColor(*chosen);
-        fillBox->setCurrentIndex(1);
+        m_fillColorSwatch->setColor(*chosen);
+        m_fillBox->setCurrentIndex(1);
     }
     takeKeyboardBack();
 }
@@ -340,11 +340,11 @@ void DrawingToolbar::keyPressEvent(QKeyEvent *event)
 
 bool DrawingToolbar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == penWidthEdit && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_penWidthEdit && event->type() == QEvent::MouseButtonPress) {
         // The window manager never gives a window in front the keyboard.
         m_services.platform.takeKeyboard(this);
     }
-    if (watched == penWidthEdit && event->type() == QEvent::KeyPress) {
+    if (watched == m_penWidthEdit && event->type() == QEvent::KeyPress) {
         // Only keys that type a character are filtered; arrows, Delete and
         // the like move and edit as usual.
         const QString text = static_cast<QKeyEvent *>(event)->text();

@@ -33,26 +33,6 @@ class DrawingToolbar : public QWidget
 public:
     explicit DrawingToolbar(Services &services);
 
-    QWidget *toolPanel = nullptr;
-    PictureButton *penButton = nullptr;
-    PictureButton *lineButton = nullptr;
-    PictureButton *ellipseButton = nullptr;
-    PictureButton *textButton = nullptr;
-    PictureButton *polygonButton = nullptr;
-    PictureButton *rectangleButton = nullptr;
-    PictureButton *eraserButton = nullptr;
-    PictureButton *magnifierButton = nullptr;
-    QLabel *penColorLabel = nullptr;
-    QLabel *penWidthLabel = nullptr;
-    QLabel *fillLabel = nullptr;
-    ColorSwatch *penColorSwatch = nullptr;
-    QLineEdit *penWidthEdit = nullptr;
-    UpDownArrows *penWidthArrows = nullptr;
-    QComboBox *fillBox = nullptr;
-    ColorSwatch *fillColorSwatch = nullptr;
-    PictureButton *closeButton = nullptr;
-    PictureShape *shape = nullptr;
-
     // Pen colour, width text, fill choice and fill colour as they stand.
     ToolbarValues values() const;
     // The fill choice's item; -1 when a typed text matches no item.
@@ -108,6 +88,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *m_toolPanel = nullptr;
+    PictureButton *m_penButton = nullptr;
+    PictureButton *m_lineButton = nullptr;
+    PictureButton *m_ellipseButton = nullptr;
+    PictureButton *m_textButton = nullptr;
+    PictureButton *m_polygonButton = nullptr;
+    PictureButton *m_rectangleButton = nullptr;
+    PictureButton *m_eraserButton = nullptr;
+    PictureButton *m_magnifierButton = nullptr;
+    QLabel *m_penColorLabel = nullptr;
+    QLabel *m_penWidthLabel = nullptr;
+    QLabel *m_fillLabel = nullptr;
+    ColorSwatch *m_penColorSwatch = nullptr;
+    QLineEdit *m_penWidthEdit = nullptr;
+    UpDownArrows *m_penWidthArrows = nullptr;
+    QComboBox *m_fillBox = nullptr;
+    ColorSwatch *m_fillColorSwatch = nullptr;
+    PictureButton *m_closeButton = nullptr;
+    PictureShape *m_shape = nullptr;
+    PictureButton *m_selected = nullptr;
+    PictureButton *m_beforeMagnifier = nullptr;
+    DrawingOverlay *m_overlay = nullptr;
+    Magnifier *m_magnifier = nullptr;
+
     void buildControls();
     void buildToolButtons();
     void onShown();
@@ -121,10 +125,6 @@ private:
     QImage m_background;
     QList<PictureButton *> m_toolButtons;
     QHash<PictureButton *, Tool> m_tools;
-    PictureButton *m_selected = nullptr;
-    PictureButton *m_beforeMagnifier = nullptr;
-    DrawingOverlay *m_overlay = nullptr;
-    Magnifier *m_magnifier = nullptr;
     ColorChooser m_colorChooser{Qt::black};
     WindowDragger m_dragger;
 };

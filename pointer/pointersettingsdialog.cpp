@@ -59,36 +59,36 @@ PointerSettingsDialog::PointerSettingsDialog(Services &services)
 
 void PointerSettingsDialog::buildControls()
 {
-    doodleTypeButton = place(new QRadioButton(QStringLiteral("涂鸦型"), this), "doodleTypeButton", {24, 38, 113, 17});
-    connect(doodleTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseDoodleType);
+    m_doodleTypeButton = place(new QRadioButton(QStringLiteral("涂鸦型"), this), "doodleTypeButton", {24, 38, 113, 17});
+    connect(m_doodleTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseDoodleType);
 
-    doodleGroup = place(new QGroupBox(this), "doodleGroup", {24, 56, 121, 77});
-    penColorLabel = label(doodleGroup, "penColorLabel", "笔色", {4, 7});
-    penColorSwatch = place(new ColorSwatch(doodleGroup), "penColorSwatch", {38, 3, 64, 17});
-    connect(penColorSwatch, &ColorSwatch::clicked, this, &PointerSettingsDialog::choosePenColor);
-    penWidthLabel = label(doodleGroup, "penWidthLabel", "笔粗", {4, 27});
-    penWidthEdit = place(new QLineEdit(QStringLiteral("8"), doodleGroup), "penWidthEdit", {38, 24, 43, 22});
-    penWidthEdit->setAlignment(Qt::AlignCenter);
-    penWidthArrows = place(new UpDownArrows(penWidthEdit, 1, 40, 8, doodleGroup), "penWidthArrows", {81, 24, 16, 22});
-    doodlePictureLabel = label(doodleGroup, "doodlePictureLabel", "默认", {4, 54});
-    doodlePictureBox = pictureBox(doodleGroup, "doodlePictureBox", {36, 51, 64, 22}, 0);
+    m_doodleGroup = place(new QGroupBox(this), "doodleGroup", {24, 56, 121, 77});
+    m_penColorLabel = label(m_doodleGroup, "penColorLabel", "笔色", {4, 7});
+    m_penColorSwatch = place(new ColorSwatch(m_doodleGroup), "penColorSwatch", {38, 3, 64, 17});
+    connect(m_penColorSwatch, &ColorSwatch::clicked, this, &PointerSettingsDialog::choosePenColor);
+    m_penWidthLabel = label(m_doodleGroup, "penWidthLabel", "笔粗", {4, 27});
+    m_penWidthEdit = place(new QLineEdit(QStringLiteral("8"), m_doodleGroup), "penWidthEdit", {38, 24, 43, 22});
+    m_penWidthEdit->setAlignment(Qt::AlignCenter);
+    m_penWidthArrows = place(new UpDownArrows(m_penWidthEdit, 1, 40, 8, m_doodleGroup), "penWidthArrows", {81, 24, 16, 22});
+    m_doodlePictureLabel = label(m_doodleGroup, "doodlePictureLabel", "默认", {4, 54});
+    m_doodlePictureBox = pictureBox(m_doodleGroup, "doodlePictureBox", {36, 51, 64, 22}, 0);
 
-    cursorTypeButton = place(new QRadioButton(QStringLiteral("光标替换型"), this), "cursorTypeButton", {24, 135, 113, 17});
-    connect(cursorTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseCursorType);
-    cursorGroup = place(new QGroupBox(this), "cursorGroup", {24, 155, 121, 25});
-    cursorPictureLabel = label(cursorGroup, "cursorPictureLabel", "默认", {5, 8});
-    cursorPictureBox = pictureBox(cursorGroup, "cursorPictureBox", {37, 2, 64, 22}, 2);
+    m_cursorTypeButton = place(new QRadioButton(QStringLiteral("光标替换型"), this), "cursorTypeButton", {24, 135, 113, 17});
+    connect(m_cursorTypeButton, &QRadioButton::clicked, this, &PointerSettingsDialog::chooseCursorType);
+    m_cursorGroup = place(new QGroupBox(this), "cursorGroup", {24, 155, 121, 25});
+    m_cursorPictureLabel = label(m_cursorGroup, "cursorPictureLabel", "默认", {5, 8});
+    m_cursorPictureBox = pictureBox(m_cursorGroup, "cursorPictureBox", {37, 2, 64, 22}, 2);
 
-    closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
-    closeButton->setAutoSize(true);
-    closeButton->setTransparent(true);
-    closeButton->setPicNormal(QImage(QStringLiteral(":/jbset/close.png")));
-    closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/jbset/close_down.png")));
-    closeButton->setToolTip(QStringLiteral("保存并关闭"));
-    connect(closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
+    m_closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
+    m_closeButton->setAutoSize(true);
+    m_closeButton->setTransparent(true);
+    m_closeButton->setPicNormal(QImage(QStringLiteral(":/jbset/close.png")));
+    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/jbset/close_down.png")));
+    m_closeButton->setToolTip(QStringLiteral("保存并关闭"));
+    connect(m_closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
 
-    shape = new PictureShape(this);
-    shape->setObjectName(QStringLiteral("shape"));
+    m_shape = new PictureShape(this);
+    m_shape->setObjectName(QStringLiteral("shape"));
 }
 
 void PointerSettingsDialog::showEvent(QShowEvent *event)
@@ -103,25 +103,25 @@ void PointerSettingsDialog::onShown()
     emit launcherHideRequested();
 
     const PointerSettings settings = PointerSettings::read();
-    penColorSwatch->setColor(settings.penColor());
-    penWidthEdit->setText(QString::number(settings.penWidth()));
+    m_penColorSwatch->setColor(settings.penColor());
+    m_penWidthEdit->setText(QString::number(settings.penWidth()));
     // A caption outside the list leaves its box without a selection.
-    doodlePictureBox->setCurrentIndex(int(pointerCaptions().indexOf(settings.doodleCaption())));
-    cursorPictureBox->setCurrentIndex(int(pointerCaptions().indexOf(settings.cursorCaption())));
+    m_doodlePictureBox->setCurrentIndex(int(pointerCaptions().indexOf(settings.doodleCaption())));
+    m_cursorPictureBox->setCurrentIndex(int(pointerCaptions().indexOf(settings.cursorCaption())));
     setTypeControls(settings.isDoodleType());
 
     placeNearMouse(this);
     if (m_background.isNull())
         m_background = QImage(QStringLiteral(":/jbset/background.png"));
-    shape->setImage(m_background);
-    shape->apply();
+    m_shape->setImage(m_background);
+    m_shape->apply();
     keepPointerAbove(m_services, this);
 }
 
 void PointerSettingsDialog::setTypeControls(bool doodle)
 {
-    doodleTypeButton->setChecked(doodle);
-    cursorTypeButton->setChecked(!doodle);
+    m_doodleTypeButton->setChecked(doodle);
+    m_cursorTypeButton->setChecked(!doodle);
     if (doodle)
         chooseDoodleType();
     else
@@ -130,46 +130,46 @@ void PointerSettingsDialog::setTypeControls(bool doodle)
 
 void PointerSettingsDialog::chooseDoodleType()
 {
-    penColorSwatch->setEnabled(true);
-    penWidthEdit->setEnabled(true);
-    doodlePictureBox->setEnabled(true);
-    cursorTypeButton->setChecked(false);
-    cursorPictureBox->setEnabled(false);
+    m_penColorSwatch->setEnabled(true);
+    m_penWidthEdit->setEnabled(true);
+    m_doodlePictureBox->setEnabled(true);
+    m_cursorTypeButton->setChecked(false);
+    m_cursorPictureBox->setEnabled(false);
 }
 
 void PointerSettingsDialog::chooseCursorType()
 {
-    penColorSwatch->setEnabled(false);
-    penWidthEdit->setEnabled(false);
-    doodlePictureBox->setEnabled(false);
-    cursorTypeButton->setChecked(true);
-    cursorPictureBox->setEnabled(true);
+    m_penColorSwatch->setEnabled(false);
+    m_penWidthEdit->setEnabled(false);
+    m_doodlePictureBox->setEnabled(false);
+    m_cursorTypeButton->setChecked(true);
+    m_cursorPictureBox->setEnabled(true);
 }
 
 void PointerSettingsDialog::choosePenColor()
 {
     if (const auto chosen = m_colorChooser.choose(this))
-        penColorSwatch->setColor(*chosen);
+        m_penColorSwatch->setColor(*chosen);
 }
 
 void PointerSettingsDialog::saveAndClose()
 {
     // Check the width before anything is written, so that a bad width
     // leaves the whole file as it was instead of half saved.
-    const auto width = IniFile::parseInteger(penWidthEdit->text());
+    const auto width = IniFile::parseInteger(m_penWidthEdit->text());
     if (!width) {
         showError(this, QStringLiteral("笔粗“%1”不是一个整数，请填写数字，例如 8。\n设置没有保存。")
-                            .arg(penWidthEdit->text()));
-        penWidthEdit->setFocus();
-        penWidthEdit->selectAll();
+                            .arg(m_penWidthEdit->text()));
+        m_penWidthEdit->setFocus();
+        m_penWidthEdit->selectAll();
         return;
     }
     PointerSettings settings;
-    settings.setDoodleType(doodleTypeButton->isChecked());
-    settings.setPenColor(penColorSwatch->color());
+    settings.setDoodleType(m_doodleTypeButton->isChecked());
+    settings.setPenColor(m_penColorSwatch->color());
     settings.setPenWidth(*width);
-    settings.setDoodleCaption(doodlePictureBox->currentText());
-    settings.setCursorCaption(cursorPictureBox->currentText());
+    settings.setDoodleCaption(m_doodlePictureBox->currentText());
+    settings.setCursorCaption(m_cursorPictureBox->currentText());
     QString error;
     if (!settings.write(&error)) {
         showError(this, error);
@@ -179,7 +179,7 @@ void PointerSettingsDialog::saveAndClose()
     hide();
     // A cursor pointer that is up becomes the doodle pointer at once.
     PointerState *pointer = m_services.pointer;
-    if (pointer && pointer->cursorMode && doodleTypeButton->isChecked()) {
+    if (pointer && pointer->cursorMode && m_doodleTypeButton->isChecked()) {
         pauseFor(10);
         pointer->cursorMode = false;
         pointer->doodleMode = true;

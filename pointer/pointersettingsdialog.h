@@ -27,22 +27,6 @@ class PointerSettingsDialog : public QWidget
 public:
     explicit PointerSettingsDialog(Services &services);
 
-    QRadioButton *doodleTypeButton = nullptr;
-    QGroupBox *doodleGroup = nullptr;
-    QLabel *penColorLabel = nullptr;
-    ColorSwatch *penColorSwatch = nullptr;
-    QLabel *penWidthLabel = nullptr;
-    QLineEdit *penWidthEdit = nullptr;
-    UpDownArrows *penWidthArrows = nullptr;
-    QLabel *doodlePictureLabel = nullptr;
-    QComboBox *doodlePictureBox = nullptr;
-    QRadioButton *cursorTypeButton = nullptr;
-    QGroupBox *cursorGroup = nullptr;
-    QLabel *cursorPictureLabel = nullptr;
-    QComboBox *cursorPictureBox = nullptr;
-    PictureButton *closeButton = nullptr;
-    PictureShape *shape = nullptr;
-
     void chooseDoodleType();
     void chooseCursorType();
     void choosePenColor();
@@ -64,6 +48,22 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    QRadioButton *m_doodleTypeButton = nullptr;
+    QGroupBox *m_doodleGroup = nullptr;
+    QLabel *m_penColorLabel = nullptr;
+    ColorSwatch *m_penColorSwatch = nullptr;
+    QLabel *m_penWidthLabel = nullptr;
+    QLineEdit *m_penWidthEdit = nullptr;
+    UpDownArrows *m_penWidthArrows = nullptr;
+    QLabel *m_doodlePictureLabel = nullptr;
+    QComboBox *m_doodlePictureBox = nullptr;
+    QRadioButton *m_cursorTypeButton = nullptr;
+    QGroupBox *m_cursorGroup = nullptr;
+    QLabel *m_cursorPictureLabel = nullptr;
+    QComboBox *m_cursorPictureBox = nullptr;
+    PictureButton *m_closeButton = nullptr;
+    PictureShape *m_shape = nullptr;
+
     void buildControls();
     void onShown();
     void setTypeControls(bool doodle);

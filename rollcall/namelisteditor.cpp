@@ -105,103 +105,104 @@ NameListEditor::NameListEditor(Services &services)
     font.setPointSize(8);
     setFont(font);
 
-    nameList = new NameList(services.db, this);
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
+    m_nameList = new NameList(services.db, this);
+    m_nameList->setObjectName(QStringLiteral("nameList"));
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
     // The pages fill the window, also when the user makes it larger.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages);
+    layout->addWidget(m_pages);
     buildListPage();
     buildSheetPage();
-    connect(nameList, &NameList::currentChanged, this, [this] { syncGrid(); });
-    connect(nameList, &QAbstractItemModel::modelReset, this, [this] { syncGrid(); });
+    connect(m_nameList, &NameList::currentChanged, this, [this] { syncGrid(); });
+    connect(m_nameList, &QAbstractItemModel::modelReset, this, [this] { syncGrid(); });
 }
 
 void NameListEditor::buildListPage()
 {
-    listPage = new QWidget;
-    listPage->setObjectName(QStringLiteral("listPage"));
-    pages->addWidget(listPage);
+    m_listPage = new QWidget;
+    m_listPage->setObjectName(QStringLiteral("listPage"));
+    m_pages->addWidget(m_listPage);
 
-    grid = new QTableView(listPage);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(12, 5, 159, 254);
-    grid->setModel(nameList);
-    grid->setItemDelegate(new NameCellDelegate(grid));
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(true);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->horizontalHeader()->resizeSection(0, 128);
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->verticalHeader()->setFixedWidth(12);
-    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    m_grid = new QTableView(m_listPage);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setGeometry(12, 5, 159, 254);
+    m_grid->setModel(m_nameList);
+    m_grid->setItemDelegate(new NameCellDelegate(m_grid));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(true);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->resizeSection(0, 128);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->verticalHeader()->setFixedWidth(12);
+    m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { gridRowChanged(current.row()); });
 
     const QString pencil = QStringLiteral(":/buttons/note_add.png");
-    addButton = button(listPage, "addButton", QStringLiteral("增加"), {184, 41, 72, 33}, pencil,
+    m_addButton = button(m_listPage, "addButton", QStringLiteral("增加"), {184, 41, 72, 33}, pencil,
                     QStringLiteral("导入名单或名单于分组"));
-    importButton = button(listPage, "importButton", QStringLiteral("导入"), {183, 82, 75, 33},
+    m_importButton = button(m_listPage, "importButton", QStringLiteral("导入"), {183, 82, 75, 33},
                        QStringLiteral(":/buttons/sheet.png"), QStringLiteral("清除现有数据并导入分组名单"));
-    deleteButton = button(listPage, "deleteButton", QStringLiteral("删除"), {186, 122, 72, 33}, pencil,
+    m_deleteButton = button(m_listPage, "deleteButton", QStringLiteral("删除"), {186, 122, 72, 33}, pencil,
                      QStringLiteral("删除当前记录"));
-    deleteAllButton = button(listPage, "deleteAllButton", QStringLiteral("全部删除"), {182, 167, 75, 33}, QString(),
+    m_deleteAllButton = button(m_listPage, "deleteAllButton", QStringLiteral("全部删除"), {182, 167, 75, 33}, QString(),
                      QStringLiteral("删除所有分组名单"));
-    saveButton = button(listPage, "saveButton", QStringLiteral("保存"), {182, 213, 75, 33},
+    m_saveButton = button(m_listPage, "saveButton", QStringLiteral("保存"), {182, 213, 75, 33},
                      QStringLiteral(":/buttons/disk.png"), QString());
-    connect(addButton, &QPushButton::clicked, this, &NameListEditor::addName);
-    connect(importButton, &QPushButton::clicked, this, &NameListEditor::chooseWorkbookToImport);
-    connect(deleteButton, &QPushButton::clicked, this, &NameListEditor::deleteName);
-    connect(deleteAllButton, &QPushButton::clicked, this, &NameListEditor::deleteAllNames);
-    connect(saveButton, &QPushButton::clicked, this, &NameListEditor::saveName);
+    connect(m_addButton, &QPushButton::clicked, this, &NameListEditor::addName);
+    connect(m_importButton, &QPushButton::clicked, this, &NameListEditor::chooseWorkbookToImport);
+    connect(m_deleteButton, &QPushButton::clicked, this, &NameListEditor::deleteName);
+    connect(m_deleteAllButton, &QPushButton::clicked, this, &NameListEditor::deleteAllNames);
+    connect(m_saveButton, &QPushButton::clicked, this, &NameListEditor::saveName);
     // Below the grid, across the window: the only place left free.
-    restoreButton = new QPushButton(QStringLiteral("恢复上一份名单"), listPage);
-    restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    restoreButton->setGeometry(12, 264, 246, 24);
-    restoreButton->setToolTip(QStringLiteral("把名单恢复成最近一次导入或全部删除之前的样子（只能恢复一次）"));
-    connect(restoreButton, &QPushButton::clicked, this, &NameListEditor::restorePreviousList);
+    m_restoreButton = new QPushButton(QStringLiteral("恢复上一份名单"), m_listPage);
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    m_restoreButton->setGeometry(12, 264, 246, 24);
+    m_restoreButton->setToolTip(QStringLiteral("把名单恢复成最近一次导入或全部删除之前的样子（只能恢复一次）"));
+    connect(m_restoreButton, &QPushButton::clicked, this, &NameListEditor::restorePreviousList);
 }
 
 void NameListEditor::buildSheetPage()
 {
-    sheetPage = new QWidget;
-    sheetPage->setObjectName(QStringLiteral("sheetPage"));
-    pages->addWidget(sheetPage);
+    m_sheetPage = new QWidget;
+    m_sheetPage->setObjectName(QStringLiteral("sheetPage"));
+    m_pages->addWidget(m_sheetPage);
 
-    workbookLabel = new QLabel(sheetPage);
-    workbookLabel->setObjectName(QStringLiteral("workbookLabel"));
-    workbookLabel->setTextFormat(Qt::PlainText);
-    workbookLabel->setGeometry(3, 10, 270, 14);
+    m_workbookLabel = new QLabel(m_sheetPage);
+    m_workbookLabel->setObjectName(QStringLiteral("workbookLabel"));
+    m_workbookLabel->setTextFormat(Qt::PlainText);
+    m_workbookLabel->setGeometry(3, 10, 270, 14);
     QFont pathFont;
     pathFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     pathFont.setPointSize(9);
-    workbookLabel->setFont(pathFont);
-    sheetPrompt = new QLabel(QStringLiteral("请选择您要导入的表"), sheetPage);
-    sheetPrompt->setObjectName(QStringLiteral("sheetPrompt"));
-    sheetPrompt->move(3, 28);
-    sheetPrompt->adjustSize();
+    m_workbookLabel->setFont(pathFont);
+    m_sheetPrompt = new QLabel(QStringLiteral("请选择您要导入的表"), m_sheetPage);
+    m_sheetPrompt->setObjectName(QStringLiteral("sheetPrompt"));
+    m_sheetPrompt->move(3, 28);
+    m_sheetPrompt->adjustSize();
 
-    sheetList = new QListWidget(sheetPage);
-    sheetList->setObjectName(QStringLiteral("sheetList"));
-    sheetList->setGeometry(16, 62, 185, 153);
-    connect(sheetList, &QListWidget::itemChanged, this, &NameListEditor::sheetChecked);
+    m_sheetList = new QListWidget(m_sheetPage);
+    m_sheetList->setObjectName(QStringLiteral("sheetList"));
+    m_sheetList->setGeometry(16, 62, 185, 153);
+    connect(m_sheetList, &QListWidget::itemChanged, this, &NameListEditor::sheetChecked);
 
-    importSheetButton = new QPushButton(QStringLiteral("开始导入"), sheetPage);
-    importSheetButton->setObjectName(QStringLiteral("importSheetButton"));
-    importSheetButton->setGeometry(19, 235, 86, 36);
-    cancelButton = new QPushButton(QStringLiteral("取消"), sheetPage);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(126, 235, 86, 36);
-    connect(importSheetButton, &QPushButton::clicked, this, &NameListEditor::importCheckedSheet);
-    connect(cancelButton, &QPushButton::clicked, this, &NameListEditor::cancelImport);
+    m_importSheetButton = new QPushButton(QStringLiteral("开始导入"), m_sheetPage);
+    m_importSheetButton->setObjectName(QStringLiteral("importSheetButton"));
+    m_importSheetButton->setGeometry(19, 235, 86, 36);
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), m_sheetPage);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setGeometry(126, 235, 86, 36);
+    connect(m_importSheetButton, &QPushButton::clicked, this, &NameListEditor::importCheckedSheet);
+    connect(m_cancelButton, &QPushButton::clicked, this, &NameListEditor::cancelImport);
 }
 
 QLineEdit *NameListEditor::cellEditor() const
 {
-    return m_editorAt.isValid() ? qobject_cast<QLineEdit *>(grid->indexWidget(m_editorAt)) : nullptr;
+    return m_editorAt.isValid() ? qobject_cast<QLineEdit *>(m_grid->indexWidget(m_editorAt)) : nullptr;
 }
 
 void NameListEditor::showEvent(QShowEvent *event)
@@ -216,7 +217,7 @@ void NameListEditor::onShown()
     const QSize screen = screenSize();
     move((screen.width() - frameGeometry().width()) / 2, (screen.height() - frameGeometry().height()) / 2);
     openList();
-    showPage(listPage);
+    showPage(m_listPage);
     keepPointerAbove(m_services, this);
 }
 
@@ -229,7 +230,7 @@ void NameListEditor::closeEvent(QCloseEvent *event)
 void NameListEditor::openList()
 {
     try {
-        nameList->open();
+        m_nameList->open();
     } catch (const DbError &error) {
         showError(this, error.message());
     }
@@ -244,13 +245,13 @@ void NameListEditor::updateRestoreButton()
     } catch (const DbError &) {
         // A database that cannot be read has nothing to bring back.
     }
-    restoreButton->setEnabled(available);
+    m_restoreButton->setEnabled(available);
 }
 
 void NameListEditor::showPage(QWidget *page)
 {
-    pages->setCurrentWidget(page);
-    if (page == sheetPage)
+    m_pages->setCurrentWidget(page);
+    if (page == m_sheetPage)
         onSheetPageShown();
 }
 
@@ -260,21 +261,21 @@ void NameListEditor::syncGrid()
     if (m_syncing)
         return;
     m_syncing = true;
-    const int row = nameList->count() > 0 ? nameList->current() : -1;
+    const int row = m_nameList->count() > 0 ? m_nameList->current() : -1;
     // The editor stays while its row stays current, so that no keystroke is lost.
     if (!m_editorAt.isValid() || m_editorAt.row() != row || !cellEditor()) {
-        const bool hadFocus = grid->hasFocus() || (cellEditor() && cellEditor()->hasFocus());
+        const bool hadFocus = m_grid->hasFocus() || (cellEditor() && cellEditor()->hasFocus());
         if (m_editorAt.isValid())
-            grid->closePersistentEditor(m_editorAt);
+            m_grid->closePersistentEditor(m_editorAt);
         m_editorAt = QPersistentModelIndex();
         if (row >= 0) {
-            const QModelIndex current = nameList->index(row, 0);
-            grid->setCurrentIndex(current);
-            grid->openPersistentEditor(current);
+            const QModelIndex current = m_nameList->index(row, 0);
+            m_grid->setCurrentIndex(current);
+            m_grid->openPersistentEditor(current);
             m_editorAt = current;
             if (QLineEdit *editor = cellEditor()) {
                 editor->installEventFilter(this);
-                connect(editor, &QLineEdit::textEdited, nameList, &NameList::setEditText);
+                connect(editor, &QLineEdit::textEdited, m_nameList, &NameList::setEditText);
                 if (hadFocus)
                     editor->setFocus();
             }
@@ -285,10 +286,10 @@ void NameListEditor::syncGrid()
 
 void NameListEditor::gridRowChanged(int row)
 {
-    if (m_syncing || row < 0 || row == nameList->current())
+    if (m_syncing || row < 0 || row == m_nameList->current())
         return;
     try {
-        nameList->moveTo(row);
+        m_nameList->moveTo(row);
     } catch (const DbError &) {
         syncGrid();
         postRefused();
@@ -303,7 +304,7 @@ void NameListEditor::postRefused()
     if (QLineEdit *editor = cellEditor())
         editor->setFocus();
     else
-        grid->setFocus();
+        m_grid->setFocus();
 }
 
 bool NameListEditor::eventFilter(QObject *watched, QEvent *event)
@@ -316,7 +317,7 @@ bool NameListEditor::eventFilter(QObject *watched, QEvent *event)
         }
         // Escape takes back what was typed into the row, as grids do.
         if (key->key() == Qt::Key_Escape) {
-            nameList->cancel();
+            m_nameList->cancel();
             syncGrid();
             return true;
         }
@@ -328,17 +329,17 @@ bool NameListEditor::eventFilter(QObject *watched, QEvent *event)
 
 void NameListEditor::gridKeyPressed(QChar key)
 {
-    nameList->edit();
+    m_nameList->edit();
     syncGrid();
     if (key != u'\r')
         return;
     // Enter moves on a row, which commits the row; on the last row it only commits.
-    const int next = nameList->current() + 1;
+    const int next = m_nameList->current() + 1;
     try {
-        if (next < nameList->count())
-            nameList->moveTo(next);
+        if (next < m_nameList->count())
+            m_nameList->moveTo(next);
         else
-            nameList->checkBrowseMode();
+            m_nameList->checkBrowseMode();
     } catch (const DbError &) {
         syncGrid();
         postRefused();
@@ -350,8 +351,8 @@ void NameListEditor::gridKeyPressed(QChar key)
 void NameListEditor::addName()
 {
     try {
-        nameList->edit();
-        nameList->append();
+        m_nameList->edit();
+        m_nameList->append();
     } catch (const DbError &) {
         syncGrid();
         postRefused();
@@ -365,8 +366,8 @@ void NameListEditor::addName()
 void NameListEditor::deleteName()
 {
     try {
-        nameList->edit();
-        nameList->deleteCurrent();
+        m_nameList->edit();
+        m_nameList->deleteCurrent();
     } catch (const DbError &error) {
         showError(this, error.message());
     }
@@ -375,11 +376,11 @@ void NameListEditor::deleteName()
 
 void NameListEditor::deleteAllNames()
 {
-    if (nameList->count() > 0
-        && !askYesNo(this, QStringLiteral("确定要删除全部 %1 个名字吗？").arg(nameList->count())))
+    if (m_nameList->count() > 0
+        && !askYesNo(this, QStringLiteral("确定要删除全部 %1 个名字吗？").arg(m_nameList->count())))
         return;
     try {
-        nameList->close();
+        m_nameList->close();
         ::deleteAllNames(m_services.db);
     } catch (const DbError &error) {
         showError(this, error.message());
@@ -390,7 +391,7 @@ void NameListEditor::deleteAllNames()
 void NameListEditor::restorePreviousList()
 {
     try {
-        nameList->close();
+        m_nameList->close();
         restorePreviousNames(m_services.db);
     } catch (const DbError &error) {
         showError(this, error.message());
@@ -401,8 +402,8 @@ void NameListEditor::restorePreviousList()
 void NameListEditor::saveName()
 {
     try {
-        nameList->edit();
-        nameList->post();
+        m_nameList->edit();
+        m_nameList->post();
     } catch (const DbError &) {
         syncGrid();
         postRefused();
@@ -428,7 +429,7 @@ void NameListEditor::importWorkbook(const QString &path)
         showError(this, error.message());
         return;
     }
-    sheetList->clear();
+    m_sheetList->clear();
     int usable = 0;
     QString last;
     for (const SheetInfo &sheet : workbook->sheets()) {
@@ -437,7 +438,7 @@ void NameListEditor::importWorkbook(const QString &path)
             return;
         }
         if (sheet.usable()) {
-            auto *item = new QListWidgetItem(sheet.name, sheetList);
+            auto *item = new QListWidgetItem(sheet.name, m_sheetList);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
             ++usable;
@@ -445,10 +446,10 @@ void NameListEditor::importWorkbook(const QString &path)
         }
     }
     workbook.reset();
-    workbookLabel->setText(path);
-    workbookLabel->setToolTip(path);
+    m_workbookLabel->setText(path);
+    m_workbookLabel->setToolTip(path);
     if (usable > 1)
-        showPage(sheetPage);
+        showPage(m_sheetPage);
     else if (usable == 0)
         showMessage(this, path + QStringLiteral("无可用的数据"));
     else
@@ -457,25 +458,25 @@ void NameListEditor::importWorkbook(const QString &path)
 
 void NameListEditor::onSheetPageShown()
 {
-    importSheetButton->setEnabled(false);
+    m_importSheetButton->setEnabled(false);
 }
 
 void NameListEditor::sheetChecked(QListWidgetItem *item)
 {
-    const QSignalBlocker blocker(sheetList);
-    for (int i = 0; i < sheetList->count(); ++i) {
-        if (sheetList->item(i) != item)
-            sheetList->item(i)->setCheckState(Qt::Unchecked);
+    const QSignalBlocker blocker(m_sheetList);
+    for (int i = 0; i < m_sheetList->count(); ++i) {
+        if (m_sheetList->item(i) != item)
+            m_sheetList->item(i)->setCheckState(Qt::Unchecked);
     }
-    importSheetButton->setEnabled(true);
+    m_importSheetButton->setEnabled(true);
 }
 
 void NameListEditor::importCheckedSheet()
 {
     QString sheet;
-    for (int i = 0; i < sheetList->count() && sheet.isNull(); ++i) {
-        if (sheetList->item(i)->checkState() == Qt::Checked)
-            sheet = sheetList->item(i)->text();
+    for (int i = 0; i < m_sheetList->count() && sheet.isNull(); ++i) {
+        if (m_sheetList->item(i)->checkState() == Qt::Checked)
+            sheet = m_sheetList->item(i)->text();
     }
     // With the only check mark taken off again there is nothing to import.
     if (sheet.isNull()) {
@@ -483,17 +484,17 @@ void NameListEditor::importCheckedSheet()
         return;
     }
     importSheet(sheet);
-    showPage(listPage);
+    showPage(m_listPage);
 }
 
 void NameListEditor::cancelImport()
 {
-    showPage(listPage);
+    showPage(m_listPage);
 }
 
 void NameListEditor::importSheet(const QString &sheet)
 {
-    const SheetNames read = readSheetNames(workbookLabel->text(), sheet);
+    const SheetNames read = readSheetNames(m_workbookLabel->text(), sheet);
     if (read.outcome == SheetNames::Refused) {
         showMessage(this, read.message);
         return;
@@ -504,8 +505,8 @@ void NameListEditor::importSheet(const QString &sheet)
     }
     const QStringList &names = read.names;
     try {
-        nameList->close();
-        nameList->replaceAll(names);
+        m_nameList->close();
+        m_nameList->replaceAll(names);
     } catch (const DbError &error) {
         showError(this, error.message());
     }

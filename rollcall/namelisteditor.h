@@ -28,25 +28,6 @@ public:
     // Shows the editor in front, ready for typing.
     void open();
 
-    QStackedWidget *pages = nullptr;
-    QWidget *listPage = nullptr;
-    QWidget *sheetPage = nullptr;
-    QTableView *grid = nullptr;
-    QPushButton *addButton = nullptr;
-    QPushButton *importButton = nullptr;
-    QPushButton *deleteButton = nullptr;
-    QPushButton *deleteAllButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *restoreButton = nullptr;
-    QLabel *workbookLabel = nullptr;
-    QLabel *sheetPrompt = nullptr;
-    QListWidget *sheetList = nullptr;
-    QPushButton *importSheetButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-
-    // The grid's data set.
-    NameList *nameList = nullptr;
-
     // Asks for the workbook to import; the file dialog unless a test sets another.
     std::function<QString(QWidget *parent)> chooseWorkbook;
 
@@ -80,6 +61,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_listPage = nullptr;
+    QWidget *m_sheetPage = nullptr;
+    QTableView *m_grid = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_deleteAllButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_restoreButton = nullptr;
+    QLabel *m_workbookLabel = nullptr;
+    QLabel *m_sheetPrompt = nullptr;
+    QListWidget *m_sheetList = nullptr;
+    QPushButton *m_importSheetButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    // The grid's data set.
+    NameList *m_nameList = nullptr;
+
     void buildListPage();
     void buildSheetPage();
     void onShown();

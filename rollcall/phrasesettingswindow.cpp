@@ -55,32 +55,33 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
 
 void PhraseSettingsWindow::buildGrid()
 {
-    phrases = new PhraseModel(m_services.db.database(), this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, 390, 177);
-    grid->setFont(songti(14));
-    grid->horizontalHeader()->setFont(songti(14));
-    grid->setModel(phrases);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(true);
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->verticalHeader()->setFixedWidth(12);
-    grid->verticalHeader()->setHighlightSections(true);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setHighlightSections(false);
+    m_phrases = new PhraseModel(m_services.db.database(), this);
+    m_phrases->setObjectName(QStringLiteral("phrases"));
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setGeometry(0, 0, 390, 177);
+    m_grid->setFont(songti(14));
+    m_grid->horizontalHeader()->setFont(songti(14));
+    m_grid->setModel(m_phrases);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(24);
+    m_grid->verticalHeader()->setFixedWidth(12);
+    m_grid->verticalHeader()->setHighlightSections(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setHighlightSections(false);
     m_phraseList = new PickListDelegate(phraseChoices(), this);
     m_soundList = new PickListDelegate(soundChoices(), this);
-    grid->setItemDelegateForColumn(PhraseModel::Phrase, m_phraseList);
-    grid->setItemDelegateForColumn(PhraseModel::Sound, m_soundList);
+    m_grid->setItemDelegateForColumn(PhraseModel::Phrase, m_phraseList);
+    m_grid->setItemDelegateForColumn(PhraseModel::Sound, m_soundList);
     setEditing(true);
 
-    grid->viewport()->setMouseTracking(true);
-    grid->viewport()->installEventFilter(this);
-    grid->horizontalHeader()->setMouseTracking(true);
-    grid->horizontalHeader()->installEventFilter(this);
-    grid->installEventFilter(this);
+    m_grid->viewport()->setMouseTracking(true);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->horizontalHeader()->setMouseTracking(true);
+    m_grid->horizontalHeader()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     // Escape in an open cell reaches its delegate, not the grid.
     for (PickListDelegate *list : {m_phraseList, m_soundList}) {
         connect(list, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
@@ -89,18 +90,18 @@ void PhraseSettingsWindow::buildGrid()
         });
     }
     // Every reading of the table lays the columns out afresh.
-    connect(phrases, &QAbstractItemModel::modelReset, this, &PhraseSettingsWindow::layOutColumns);
-    connect(grid, &QTableView::clicked, this, &PhraseSettingsWindow::cellClicked);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PhraseSettingsWindow::onCurrentRowChanged);
+    connect(m_phrases, &QAbstractItemModel::modelReset, this, &PhraseSettingsWindow::layOutColumns);
+    connect(m_grid, &QTableView::clicked, this, &PhraseSettingsWindow::cellClicked);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PhraseSettingsWindow::onCurrentRowChanged);
 }
 
 void PhraseSettingsWindow::buildButtons()
 {
     struct Button { QPushButton **slot; const char *name; const char *text; QRect geometry; const char *icon; QSize iconSize; void (PhraseSettingsWindow::*click)(); };
     const Button buttons[] = {
-        {&addButton, "addButton", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
-        {&deleteButton, "deleteButton", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
-        {&saveButton, "saveButton", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
+        {&m_addButton, "addButton", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
+        {&m_deleteButton, "deleteButton", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
+        {&m_saveButton, "saveButton", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
     };
     for (const Button &spec : buttons) {
         auto *button = new QPushButton(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text), this);
@@ -129,29 +130,29 @@ void PhraseSettingsWindow::onShown()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    phrases->revertAll();
-    if (!phrases->select()) {
-        showError(this, QStringLiteral("数据库操作失败：%1").arg(phrases->lastError().text()));
+    m_phrases->revertAll();
+    if (!m_phrases->select()) {
+        showError(this, QStringLiteral("数据库操作失败：%1").arg(m_phrases->lastError().text()));
         return;
     }
     removePlaceholders();
-    grid->setFocus();
+    m_grid->setFocus();
     keepPointerAbove(m_services, this);
 }
 
 void PhraseSettingsWindow::removePlaceholders()
 {
     QList<QVariant> placeholders;
-    for (int row = 0; row < phrases->rowCount(); ++row) {
-        const QString phrase = phrases->index(row, PhraseModel::Phrase).data().toString();
+    for (int row = 0; row < m_phrases->rowCount(); ++row) {
+        const QString phrase = m_phrases->index(row, PhraseModel::Phrase).data().toString();
         if (removeBlanks(phrase) == kPhrasePlaceholder)
-            placeholders << phrases->index(row, PhraseModel::Id).data();
+            placeholders << m_phrases->index(row, PhraseModel::Id).data();
     }
     if (placeholders.isEmpty())
         return;
     // A row that cannot be deleted stays; the others still go.
     deletePhrases(m_services.db, placeholders);
-    phrases->select();
+    m_phrases->select();
 }
 
 void PhraseSettingsWindow::onClosed()
@@ -159,8 +160,8 @@ void PhraseSettingsWindow::onClosed()
     // What was typed and can be kept is written; a refused row (an empty
     // phrase) is given up, as the next opening would.
     commitOpenEditor();
-    if (phrases->isDirty() && !submit().isEmpty())
-        phrases->revertAll();
+    if (m_phrases->isDirty() && !submit().isEmpty())
+        m_phrases->revertAll();
     emit finished();
 }
 
@@ -168,11 +169,11 @@ void PhraseSettingsWindow::commitOpenEditor()
 {
     // The grid's editors are the widgets on its viewport; the delegate's own
     // signal hands an editor's text to the grid's model.
-    const QModelIndex current = grid->currentIndex();
-    QAbstractItemDelegate *delegate = grid->itemDelegateForColumn(current.column());
+    const QModelIndex current = m_grid->currentIndex();
+    QAbstractItemDelegate *delegate = m_grid->itemDelegateForColumn(current.column());
     if (!current.isValid() || !delegate)
         return;
-    const QList<QWidget *> editors = grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> editors = m_grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *editor : editors) {
         if (editor->isVisible())
             emit delegate->commitData(editor);
@@ -182,9 +183,9 @@ void PhraseSettingsWindow::commitOpenEditor()
 bool PhraseSettingsWindow::post()
 {
     commitOpenEditor();
-    if (!phrases->isDirty())
+    if (!m_phrases->isDirty())
         return true;
-    const QModelIndex current = grid->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     const QString refused = submit();
     if (!refused.isEmpty()) {
         showMessage(this, refused);
@@ -198,11 +199,11 @@ QString PhraseSettingsWindow::submit()
 {
     // The table takes any text as a sound, but one that names a path would
     // never play: it is refused here, where the teacher can still mend it.
-    const QString sound = phrases->firstPathLikeSound();
+    const QString sound = m_phrases->firstPathLikeSound();
     if (!sound.isEmpty())
         return kPathLikeSound.arg(sound);
     m_posting = true;
-    const bool posted = phrases->submitAll();
+    const bool posted = m_phrases->submitAll();
     m_posting = false;
     return posted ? QString() : kRefused;
 }
@@ -211,28 +212,28 @@ void PhraseSettingsWindow::dropPendingEdit()
 {
     // A refused row would otherwise stay on screen, unlike the table, and
     // block every later save.
-    if (!phrases->isDirty())
+    if (!m_phrases->isDirty())
         return;
-    const QModelIndex current = grid->currentIndex();
-    phrases->revertAll();
+    const QModelIndex current = m_grid->currentIndex();
+    m_phrases->revertAll();
     selectRow(current.row(), current.column());
 }
 
 void PhraseSettingsWindow::selectRow(int row, int column)
 {
-    if (phrases->rowCount() == 0)
+    if (m_phrases->rowCount() == 0)
         return;
-    row = qBound(0, row, phrases->rowCount() - 1);
+    row = qBound(0, row, m_phrases->rowCount() - 1);
     column = qBound(0, column, int(PhraseModel::Audition));
     m_posting = true;
-    grid->setCurrentIndex(phrases->index(row, column));
+    m_grid->setCurrentIndex(m_phrases->index(row, column));
     m_posting = false;
 }
 
 void PhraseSettingsWindow::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // Leaving a changed row writes it; a refused row keeps the grid on it.
-    if (m_posting || !previous.isValid() || !phrases->isDirty(previous))
+    if (m_posting || !previous.isValid() || !m_phrases->isDirty(previous))
         return;
     const QString refused = submit();
     // Writing reads the table anew, which loses the grid's place.
@@ -246,11 +247,11 @@ void PhraseSettingsWindow::addPhrase()
 {
     if (!post())
         return;
-    if (!phrases->appendPlaceholder()) {
+    if (!m_phrases->appendPlaceholder()) {
         showMessage(this, kRefused);
         return;
     }
-    selectRow(phrases->rowCount() - 1, PhraseModel::Phrase);
+    selectRow(m_phrases->rowCount() - 1, PhraseModel::Phrase);
 }
 
 void PhraseSettingsWindow::savePhrases()
@@ -260,20 +261,20 @@ void PhraseSettingsWindow::savePhrases()
 
 void PhraseSettingsWindow::deletePhrase()
 {
-    if (phrases->rowCount() == 0) {
+    if (m_phrases->rowCount() == 0) {
         showError(this, QStringLiteral("没有可以删除的记录。"));
         return;
     }
-    const int row = qMax(0, grid->currentIndex().row());
-    const int column = grid->currentIndex().column();
+    const int row = qMax(0, m_grid->currentIndex().row());
+    const int column = m_grid->currentIndex().column();
     // The row goes anyway; its unsaved changes need not be written first.
-    phrases->revertRow(row);
+    m_phrases->revertRow(row);
     m_posting = true;
-    const bool deleted = phrases->removeRow(row) && phrases->submitAll();
+    const bool deleted = m_phrases->removeRow(row) && m_phrases->submitAll();
     m_posting = false;
     if (!deleted) {
-        const QString reason = phrases->lastError().text();
-        phrases->revertAll();
+        const QString reason = m_phrases->lastError().text();
+        m_phrases->revertAll();
         showError(this, QStringLiteral("无法删除：%1").arg(reason));
         return;
     }
@@ -282,7 +283,7 @@ void PhraseSettingsWindow::deletePhrase()
 
 void PhraseSettingsWindow::setEditing(bool on)
 {
-    grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+    m_grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                       | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                                 : QAbstractItemView::NoEditTriggers);
 }
@@ -292,11 +293,11 @@ void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     const int row = index.row();
-    const QString sound = phrases->index(row, PhraseModel::Sound).data().toString();
+    const QString sound = m_phrases->index(row, PhraseModel::Sound).data().toString();
     if (index.column() != PhraseModel::Audition) {
         // One click on a phrase or a sound opens its pick list at once.
         setEditing(true);
-        grid->edit(index);
+        m_grid->edit(index);
         return;
     }
     setEditing(false);
@@ -305,14 +306,14 @@ void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
         if (!file.isEmpty())
             playAndWait(m_services.sound, file);
     }
-    const QString phrase = removeBlanks(phrases->index(row, PhraseModel::Phrase).data().toString());
+    const QString phrase = removeBlanks(m_phrases->index(row, PhraseModel::Phrase).data().toString());
     if (!phrase.isEmpty())
         m_services.voice.speak(phrase);
 }
 
 void PhraseSettingsWindow::mouseOverColumn(int gridColumn)
 {
-    for (QWidget *part : {grid->viewport(), static_cast<QWidget *>(grid->horizontalHeader())}) {
+    for (QWidget *part : {m_grid->viewport(), static_cast<QWidget *>(m_grid->horizontalHeader())}) {
         if (gridColumn == PhraseModel::Audition)
             part->setCursor(Qt::PointingHandCursor);
         else
@@ -322,15 +323,15 @@ void PhraseSettingsWindow::mouseOverColumn(int gridColumn)
 
 void PhraseSettingsWindow::layOutColumns()
 {
-    grid->setColumnHidden(PhraseModel::Id, true);
-    grid->setColumnWidth(PhraseModel::Phrase, 136);
-    grid->setColumnWidth(PhraseModel::Sound, 133);
-    grid->setColumnWidth(PhraseModel::Audition, 81);
+    m_grid->setColumnHidden(PhraseModel::Id, true);
+    m_grid->setColumnWidth(PhraseModel::Phrase, 136);
+    m_grid->setColumnWidth(PhraseModel::Sound, 133);
+    m_grid->setColumnWidth(PhraseModel::Audition, 81);
 }
 
 bool PhraseSettingsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             dropPendingEdit();
@@ -339,10 +340,10 @@ bool PhraseSettingsWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseMove) {
         const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
-        if (watched == grid->viewport())
-            mouseOverColumn(grid->columnAt(x));
-        else if (watched == grid->horizontalHeader())
-            mouseOverColumn(grid->horizontalHeader()->logicalIndexAt(x));
+        if (watched == m_grid->viewport())
+            mouseOverColumn(m_grid->columnAt(x));
+        else if (watched == m_grid->horizontalHeader())
+            mouseOverColumn(m_grid->horizontalHeader()->logicalIndexAt(x));
     }
     return QWidget::eventFilter(watched, event);
 }

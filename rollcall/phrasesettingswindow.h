@@ -18,12 +18,6 @@ class PhraseSettingsWindow : public QWidget
 public:
     explicit PhraseSettingsWindow(Services &services);
 
-    QTableView *grid = nullptr;
-    PhraseModel *phrases = nullptr;
-    QPushButton *addButton = nullptr; // 增加
-    QPushButton *deleteButton = nullptr; // 删除
-    QPushButton *saveButton = nullptr; // 保存
-
     void addPhrase();
     void savePhrases();
     void deletePhrase();
@@ -39,6 +33,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QTableView *m_grid = nullptr;
+    PhraseModel *m_phrases = nullptr;
+    QPushButton *m_addButton = nullptr; // 增加
+    QPushButton *m_deleteButton = nullptr; // 删除
+    QPushButton *m_saveButton = nullptr; // 保存
+    PickListDelegate *m_phraseList = nullptr;
+    PickListDelegate *m_soundList = nullptr;
+
     void onShown();
     void onClosed();
     void mouseOverColumn(int gridColumn);
@@ -59,7 +61,5 @@ private:
     void selectRow(int row, int column);
 
     Services &m_services;
-    PickListDelegate *m_phraseList = nullptr;
-    PickListDelegate *m_soundList = nullptr;
     bool m_posting = false;
 };

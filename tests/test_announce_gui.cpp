@@ -204,7 +204,7 @@ private slots:
             shot.save(qEnvironmentVariable("KETANG_SHOTS") + QStringLiteral("/glset.png"));
 
         // The audition cells read as red links; the hand shows over them only.
-        QTableView *grid = phraseSettings()->grid;
+        QTableView *grid = part<QTableView>(phraseSettings(), "grid");
         const QRect audition = grid->visualRect(grid->model()->index(0, 2));
         const QRect cell(grid->viewport()->mapToGlobal(audition.topLeft()), audition.size());
         int red = 0;

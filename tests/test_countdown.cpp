@@ -124,7 +124,7 @@ private:
 
     static QString cell(int row, int column)
     {
-        return countdownPresets()->presets->index(row, column).data().toString();
+        return part<PresetDataSet>(countdownPresets(), "presets")->index(row, column).data().toString();
     }
 
 private slots:
@@ -230,14 +230,14 @@ private slots:
         QCOMPARE(m_platform.owners.value(pointerWindow()), countdown());
 
         countdown()->tick();
-        QCOMPARE(countdown()->timeLabel->text(), firstText);
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), firstText);
         for (int tick = 2; tick < count; ++tick)
             countdown()->tick();
         QVERIFY(countdown()->tickTimer.isActive());
         QVERIFY(!countdown()->dropTimer.isActive());
-        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("00:01"));
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:01"));
         countdown()->tick();
-        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("00:00"));
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:00"));
         QVERIFY(!countdown()->tickTimer.isActive());
         QVERIFY(countdown()->dropTimer.isActive());
     }
@@ -253,9 +253,9 @@ private slots:
         QCOMPARE(countdown()->pos(), QPoint(screenSize().width() - 300, 50));
         QCOMPARE(countdown()->secondsLeft, 120);
         QVERIFY(countdown()->tickTimer.remainingTime() > 900);
-        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("01:29")); // until the next tick
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("01:29")); // until the next tick
         countdown()->tick();
-        QCOMPARE(countdown()->timeLabel->text(), QStringLiteral("01:59"));
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("01:59"));
 
         // Also while the leaf falls.
         countdown()->secondsLeft = 1;
@@ -371,21 +371,21 @@ private slots:
     void closingByMouse()
     {
         choose(QStringLiteral("1分0秒"));
-        QTest::mousePress(countdown()->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
-        QTest::mouseRelease(countdown()->timeLabel, Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mousePress(part<QLabel>(countdown(), "timeLabel"), Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(part<QLabel>(countdown(), "timeLabel"), Qt::RightButton, {}, QPoint(20, 20));
         QVERIFY2(countdown()->isVisible(), "a right press on the time text closes the clock");
-        QTest::mousePress(countdown()->leaf, Qt::RightButton, {}, QPoint(40, 65));
+        QTest::mousePress(part<QLabel>(countdown(), "leaf"), Qt::RightButton, {}, QPoint(40, 65));
         QVERIFY(!countdown()->isVisible());
         QVERIFY(!countdown()->tickTimer.isActive());
 
         choose(QStringLiteral("1分0秒"));
-        QTest::mouseDClick(countdown()->timeLabel, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(part<QLabel>(countdown(), "timeLabel"), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!countdown()->isVisible());
 
         choose(QStringLiteral("1分0秒"));
         countdown()->secondsLeft = 1;
         countdown()->tick();
-        QTest::mouseDClick(countdown()->leaf, Qt::LeftButton, {}, QPoint(40, 65));
+        QTest::mouseDClick(part<QLabel>(countdown(), "leaf"), Qt::LeftButton, {}, QPoint(40, 65));
         QVERIFY(!countdown()->isVisible());
         QVERIFY(!countdown()->dropTimer.isActive());
         QVERIFY(m_set->sound.played.isEmpty()); // closed during the fall: no alarm
@@ -400,8 +400,8 @@ private slots:
         QVERIFY(!mask.contains(QPoint(2, 2)));              // black corner
         QVERIFY(!mask.contains(QPoint(300, 150)));          // beyond the picture
         QVERIFY(mask.boundingRect().width() <= 277);
-        QVERIFY(countdown()->timeLabel->geometry().intersects(mask.boundingRect()));
-        QCOMPARE(countdown()->timeLabel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QVERIFY(part<QLabel>(countdown(), "timeLabel")->geometry().intersects(mask.boundingRect()));
+        QCOMPARE(part<QLabel>(countdown(), "timeLabel")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     }
 
     // --- presets window ---
@@ -413,17 +413,17 @@ private slots:
         QVERIFY(countdownPresets()->isVisible());
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(countdownPresets()->windowTitle(), QStringLiteral("倒计时自定义"));
-        QCOMPARE(countdownPresets()->presets->rowCount(), 2);
+        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 2);
         QCOMPARE(cell(1, 0), QStringLiteral("1"));
         QCOMPARE(m_platform.owners.value(pointerWindow()), countdownPresets());
 
-        countdownPresets()->presets->setCurrent(1);
-        countdownPresets()->presets->setData(countdownPresets()->presets->index(1, 1), QStringLiteral("15"));
+        part<PresetDataSet>(countdownPresets(), "presets")->setCurrent(1);
+        part<PresetDataSet>(countdownPresets(), "presets")->setData(part<PresetDataSet>(countdownPresets(), "presets")->index(1, 1), QStringLiteral("15"));
         countdownPresets()->savePreset();
         countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 30}, {1, 15}, {0, 0}}));
         countdownPresets()->close();
-        QVERIFY(!countdownPresets()->presets->isActive());
+        QVERIFY(!part<PresetDataSet>(countdownPresets(), "presets")->isActive());
         QVERIFY(launcher()->isVisible());
         QTRY_COMPARE(countdownMenu(), (QStringList{"0分30秒", "1分15秒", "-", "自定义"}));
     }
@@ -432,7 +432,7 @@ private slots:
     {
         setTable({{1, 0}});
         choose(QStringLiteral("自定义"));
-        countdownPresets()->presets->setData(countdownPresets()->presets->index(0, 0), QStringLiteral("7"));
+        part<PresetDataSet>(countdownPresets(), "presets")->setData(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0), QStringLiteral("7"));
         countdownPresets()->close();
         QCOMPARE(tableRows(), (Rows{{1, 0}}));
     }
@@ -443,7 +443,7 @@ private slots:
         choose(QStringLiteral("自定义"));
         countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 0}}));
-        QCOMPARE(countdownPresets()->presets->rowCount(), 1);
+        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 1);
         countdownPresets()->close();
     }
 
@@ -454,7 +454,7 @@ private slots:
         countdownPresets()->savePreset();
         QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
         m_boxes->texts.clear();
-        QCOMPARE(countdownPresets()->presets->state(), PresetDataSet::State::Insert);
+        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->state(), PresetDataSet::State::Insert);
         countdownPresets()->close();
         QCOMPARE(tableRows(), Rows{});
     }
@@ -482,7 +482,7 @@ private slots:
         QFETCH(QString, message);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = countdownPresets()->presets;
+        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
         QVERIFY(presets->setData(presets->index(0, column), typed));
         QStringList &boxes = m_boxes->texts;
         if (viaAdd)
@@ -523,8 +523,8 @@ private slots:
         QFETCH(bool, inEditor);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = countdownPresets()->presets;
-        QTableView *grid = countdownPresets()->grid;
+        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
+        QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setCurrentIndex(presets->index(0, column));
         QVERIFY(presets->setData(presets->index(0, column), typed));
         countdownPresets()->savePreset();
@@ -552,9 +552,9 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        QTableView *grid = countdownPresets()->grid;
+        QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setFocus();
-        grid->setCurrentIndex(countdownPresets()->presets->index(0, 0));
+        grid->setCurrentIndex(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0));
 
         QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(m_platform.beeps, 1);
@@ -576,7 +576,7 @@ private slots:
 
         // Enter stores the row and moves on.
         QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
-        QTRY_COMPARE(countdownPresets()->presets->current(), 1);
+        QTRY_COMPARE(part<PresetDataSet>(countdownPresets(), "presets")->current(), 1);
         QCOMPARE(tableRows(), (Rows{{7, 30}, {2, 0}}));
         QCOMPARE(grid->currentIndex().row(), 1);
         countdownPresets()->close();
@@ -586,13 +586,13 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = countdownPresets()->presets;
+        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
         presets->setData(presets->index(0, 0), QStringLiteral("75"));
         QStringList &boxes = m_boxes->texts;
-        countdownPresets()->grid->setCurrentIndex(presets->index(1, 0));
+        part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(presets->index(1, 0));
         QTRY_COMPARE(boxes.size(), 1);
         QVERIFY(boxes.first().startsWith(QStringLiteral("这一行没有保存")));
-        QTRY_COMPARE(countdownPresets()->grid->currentIndex().row(), 0);
+        QTRY_COMPARE(part<QTableView>(countdownPresets(), "grid")->currentIndex().row(), 0);
         QCOMPARE(presets->current(), 0);
         QCOMPARE(cell(0, 0), QStringLiteral("75"));
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
@@ -604,12 +604,12 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        countdownPresets()->grid->setCurrentIndex(countdownPresets()->presets->index(0, 0));
-        QTest::keyClick(countdownPresets()->grid, Qt::Key_Delete, Qt::ControlModifier);
+        part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0));
+        QTest::keyClick(part<QTableView>(countdownPresets(), "grid"), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});
         m_boxes->texts.clear();
         QCOMPARE(tableRows(), (Rows{{2, 0}}));
-        QCOMPARE(countdownPresets()->presets->rowCount(), 1);
+        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 1);
         countdownPresets()->close();
     }
 };

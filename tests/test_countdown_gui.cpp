@@ -55,14 +55,14 @@ private slots:
         const QPoint home(1620, 50);
         QTRY_COMPARE(countdown()->pos(), home);
         // The first tick, one second after the showing.
-        QTRY_COMPARE_WITH_TIMEOUT(countdown()->timeLabel->text(), QStringLiteral("00:09"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:09"), 3000);
         QTest::qWait(300);
         const QImage screen = x11::screenshot();
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
         QCOMPARE(countdown()->pos(), home);
 
         // The yellow figures over the leaf.
-        const QRect label = countdown()->timeLabel->geometry().translated(home);
+        const QRect label = part<QLabel>(countdown(), "timeLabel")->geometry().translated(home);
         int yellow = 0;
         for (int y = label.top(); y <= label.bottom(); ++y)
             for (int x = label.left(); x <= label.right(); ++x)
@@ -71,7 +71,7 @@ private slots:
 
         // The leaf where the picture has it; the desktop where it was black
         // and beside the picture.
-        const QImage leaf = countdown()->shape->image().convertToFormat(QImage::Format_RGB32);
+        const QImage leaf = part<PictureShape>(countdown(), "shape")->image().convertToFormat(QImage::Format_RGB32);
         const QRgb key = leaf.pixel(0, leaf.height() - 1);
         int leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
         for (int y = 0; y < countdown()->height(); ++y) {

@@ -99,19 +99,19 @@ private slots:
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
         drawingToolbar()->closeDrawing();
-        QVERIFY(!drawingToolbar()->penButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected());
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
         QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
-        QVERIFY(drawingToolbar()->penButton->selected());
+        QVERIFY(part<PictureButton>(drawingToolbar(), "penButton")->selected());
         QVERIFY(drawingOverlay()->isVisible());
 
         drawingToolbar()->openMagnifier();
         QTest::mouseClick(::magnifier(), Qt::LeftButton);
         QVERIFY(!::magnifier()->isVisible());
         QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
-        QVERIFY(drawingToolbar()->penButton->selected());
-        QVERIFY(!drawingToolbar()->magnifierButton->selected());
+        QVERIFY(part<PictureButton>(drawingToolbar(), "penButton")->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "magnifierButton")->selected());
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("pen"));
         drawingToolbar()->closeDrawing();
     }
@@ -121,10 +121,10 @@ private slots:
     {
         DrawingToolbar *toolbar = drawingToolbar();
         const std::pair<PictureButton *, Tool> buttons[] = {
-            {toolbar->penButton, Tool::Pen},           {toolbar->lineButton, Tool::Line},
-            {toolbar->ellipseButton, Tool::Ellipse},   {toolbar->rectangleButton, Tool::Rectangle},
-            {toolbar->polygonButton, Tool::Polygon},   {toolbar->textButton, Tool::Text},
-            {toolbar->eraserButton, Tool::Eraser},     {toolbar->magnifierButton, Tool::None},
+            {part<PictureButton>(toolbar, "penButton"), Tool::Pen},           {part<PictureButton>(toolbar, "lineButton"), Tool::Line},
+            {part<PictureButton>(toolbar, "ellipseButton"), Tool::Ellipse},   {part<PictureButton>(toolbar, "rectangleButton"), Tool::Rectangle},
+            {part<PictureButton>(toolbar, "polygonButton"), Tool::Polygon},   {part<PictureButton>(toolbar, "textButton"), Tool::Text},
+            {part<PictureButton>(toolbar, "eraserButton"), Tool::Eraser},     {part<PictureButton>(toolbar, "magnifierButton"), Tool::None},
         };
         QCOMPARE(toolbar->toolButtons().size(), qsizetype(std::size(buttons)));
         for (const auto &[button, tool] : buttons) {
@@ -157,9 +157,9 @@ private slots:
         pointerState().picture = PointerPicture::BigArrow;
         m_platform.cursor = QPoint(300, 200);
         m_platform.beeps = 0;
-        drawingToolbar()->penColorSwatch->setColor(Qt::red);
-        drawingToolbar()->penWidthEdit->setText(QStringLiteral("8"));
-        drawingToolbar()->fillBox->setCurrentIndex(0);
+        part<ColorSwatch>(drawingToolbar(), "penColorSwatch")->setColor(Qt::red);
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->setText(QStringLiteral("8"));
+        part<QComboBox>(drawingToolbar(), "fillBox")->setCurrentIndex(0);
         QFile::remove(DataFolder::pointerSettings());
     }
 
@@ -214,7 +214,7 @@ private slots:
     // framed plate over most of the button, not a mark of a few pixels.
     void toolArtFitsTheWellAndTheChoiceShows()
     {
-        const QRect well(QPoint(0, 0), drawingToolbar()->toolPanel->size());
+        const QRect well(QPoint(0, 0), part<QWidget>(drawingToolbar(), "toolPanel")->size());
         for (PictureButton *button : drawingToolbar()->toolButtons()) {
             const char *name = qPrintable(button->objectName());
             QImage looks[2];
@@ -249,21 +249,21 @@ private slots:
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
         QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
-        QVERIFY(drawingToolbar()->penButton->selected());
+        QVERIFY(part<PictureButton>(drawingToolbar(), "penButton")->selected());
         QVERIFY(drawingOverlay()->isVisible());
-        QVERIFY(drawingOverlay()->view->isVisible());
+        QVERIFY(part<DrawingView>(drawingOverlay(), "view")->isVisible());
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("pen"));
         QCOMPARE(drawingOverlay()->snapshot().size(), screenSize());
         QVERIFY(drawingToolbar()->isVisible()); // back after the snapshot
         QCOMPARE(m_platform.owners.value(drawingToolbar()), QPointer<QWidget>(drawingOverlay()));
 
         // Pen, then line: the drawing stays, the cursor becomes the cross.
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         drawingToolbar()->chooseLine();
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("cross"));
-        QVERIFY(!drawingToolbar()->penButton->selected());
-        QVERIFY(drawingToolbar()->lineButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected());
+        QVERIFY(part<PictureButton>(drawingToolbar(), "lineButton")->selected());
 
         // The selected tool again: nothing selected, nothing drawn, the
         // overlay stays with its drawing and the default cursor.
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(drawingOverlay()->isVisible());
         QCOMPARE(drawingOverlay()->cursor().shape(), Qt::ArrowCursor);
         const QImage before = shown();
-        drag(drawingOverlay()->view, {{300, 300}, {400, 400}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{300, 300}, {400, 400}});
         QCOMPARE(shown(), before);
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
     }
@@ -283,11 +283,11 @@ private slots:
     {
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         QTest::keyClick(drawingOverlay(), Qt::Key_Escape);
         QVERIFY(!drawingOverlay()->isVisible());
         QVERIFY(drawingToolbar()->isVisible());
-        QVERIFY(!drawingToolbar()->penButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected());
         QCOMPARE(drawingToolbar()->selectedTool(), Tool::Pen);
         QVERIFY(!launcher()->isVisible());
         drawingToolbar()->chooseRectangle();
@@ -298,33 +298,33 @@ private slots:
     {
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}}, Qt::RightButton, Qt::ControlModifier);
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}}, Qt::RightButton, Qt::ControlModifier);
         QVERIFY(drawingOverlay()->isVisible());
         QCOMPARE(shown().pixel(150, 100), QColor(Qt::red).rgb());
-        mouse(drawingOverlay()->view, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+        mouse(part<DrawingView>(drawingOverlay(), "view"), QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
         QVERIFY(!drawingOverlay()->isVisible());
-        QVERIFY(!drawingToolbar()->penButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected());
     }
 
     void textTool()
     {
         launcher()->startDrawing();
-        drawingToolbar()->penColorSwatch->setColor(Qt::blue);
+        part<ColorSwatch>(drawingToolbar(), "penColorSwatch")->setColor(Qt::blue);
         drawingToolbar()->chooseText();
         QCOMPARE(drawingOverlay()->cursor().shape(), Qt::IBeamCursor);
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
-        QVERIFY(drawingOverlay()->textEdit->isVisible());
-        QCOMPARE(drawingOverlay()->textEdit->pos(), QPoint(400, 300));
-        drawingOverlay()->textEdit->insert(QStringLiteral("学"));
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
+        QCOMPARE(part<QLineEdit>(drawingOverlay(), "textEdit")->pos(), QPoint(400, 300));
+        part<QLineEdit>(drawingOverlay(), "textEdit")->insert(QStringLiteral("学"));
         // Escape while typing drops the text: the overlay stays.
-        QTest::keyClick(drawingOverlay()->textEdit, Qt::Key_Escape);
+        QTest::keyClick(part<QLineEdit>(drawingOverlay(), "textEdit"), Qt::Key_Escape);
         QVERIFY(drawingOverlay()->isVisible());
-        QVERIFY(!drawingOverlay()->textEdit->isVisible());
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
-        QVERIFY(drawingOverlay()->textEdit->text().isEmpty());
-        drawingOverlay()->textEdit->insert(QStringLiteral("教"));
-        QTest::keyClick(drawingOverlay()->textEdit, Qt::Key_Return);
-        QVERIFY(!drawingOverlay()->textEdit->isVisible());
+        QVERIFY(!part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(part<QLineEdit>(drawingOverlay(), "textEdit")->text().isEmpty());
+        part<QLineEdit>(drawingOverlay(), "textEdit")->insert(QStringLiteral("教"));
+        QTest::keyClick(part<QLineEdit>(drawingOverlay(), "textEdit"), Qt::Key_Return);
+        QVERIFY(!part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
         QRect ink;
         const QImage image = shown();
         for (int y = 280; y < 400; ++y)
@@ -335,10 +335,10 @@ private slots:
                      .arg(ink.left()).arg(ink.top()).arg(ink.height())));
 
         // A click elsewhere commits where the box stands, not at the click.
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(100, 600));
-        QTest::keyClicks(drawingOverlay()->textEdit, QStringLiteral("A"));
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(700, 100));
-        QVERIFY(!drawingOverlay()->textEdit->isVisible());
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(100, 600));
+        QTest::keyClicks(part<QLineEdit>(drawingOverlay(), "textEdit"), QStringLiteral("A"));
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(700, 100));
+        QVERIFY(!part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
         bool nearBox = false;
         for (int y = 600; y < 660 && !nearBox; ++y)
             for (int x = 100; x < 140 && !nearBox; ++x)
@@ -354,19 +354,19 @@ private slots:
         const auto restore = qScopeGuard([] { drawingOverlay()->setWindowState(Qt::WindowMaximized); });
         drawingOverlay()->setWindowState(Qt::WindowNoState);
         drawingOverlay()->setGeometry(QRect(QPoint(0, 40), screenSize() - QSize(0, 40)));
-        QCOMPARE(drawingOverlay()->view->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
+        QCOMPARE(part<DrawingView>(drawingOverlay(), "view")->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         const QRgb red = QColor(Qt::red).rgb();
         QCOMPARE(shown().pixel(150, 140), red); // where the mouse was on the screen
         QCOMPARE(shown().pixel(150, 100), 0xFFFFFFFFu);
-        QCOMPARE(drawingOverlay()->view->grab().toImage().pixel(150, 100), red); // and shown under it
+        QCOMPARE(part<DrawingView>(drawingOverlay(), "view")->grab().toImage().pixel(150, 100), red); // and shown under it
 
-        drawingToolbar()->penColorSwatch->setColor(Qt::blue);
+        part<ColorSwatch>(drawingToolbar(), "penColorSwatch")->setColor(Qt::blue);
         drawingToolbar()->chooseText();
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
-        QCOMPARE(drawingOverlay()->textEdit->pos(), QPoint(400, 300));
-        drawingOverlay()->textEdit->insert(QStringLiteral("教"));
-        QTest::keyClick(drawingOverlay()->textEdit, Qt::Key_Return);
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(part<QLineEdit>(drawingOverlay(), "textEdit")->pos(), QPoint(400, 300));
+        part<QLineEdit>(drawingOverlay(), "textEdit")->insert(QStringLiteral("教"));
+        QTest::keyClick(part<QLineEdit>(drawingOverlay(), "textEdit"), Qt::Key_Return);
         int top = -1;
         for (int y = 300; y < 420 && top < 0; ++y)
             for (int x = 400; x < 470 && top < 0; ++x)
@@ -379,10 +379,10 @@ private slots:
     {
         launcher()->startDrawing();
         drawingToolbar()->chooseLine();
-        drawingToolbar()->penWidthEdit->setText(QStringLiteral("abc"));
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->setText(QStringLiteral("abc"));
         const QImage before = shown();
         MessageBoxCatcher boxes;
-        drag(drawingOverlay()->view, {{100, 100}, {150, 100}, {200, 100}, {250, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {150, 100}, {200, 100}, {250, 100}});
         QCOMPARE(shown(), before);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(QStringLiteral("abc")), qPrintable(boxes.texts.first()));
@@ -392,17 +392,17 @@ private slots:
     void widthKeyFilterBeeps()
     {
         drawingToolbar()->show();
-        drawingToolbar()->penWidthEdit->setText(QStringLiteral("8"));
-        drawingToolbar()->penWidthEdit->setFocus();
-        drawingToolbar()->penWidthEdit->end(false);
-        QTest::keyClick(drawingToolbar()->penWidthEdit, Qt::Key_A);
-        QCOMPARE(drawingToolbar()->penWidthEdit->text(), QStringLiteral("8"));
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->setText(QStringLiteral("8"));
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->setFocus();
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->end(false);
+        QTest::keyClick(part<QLineEdit>(drawingToolbar(), "penWidthEdit"), Qt::Key_A);
+        QCOMPARE(part<QLineEdit>(drawingToolbar(), "penWidthEdit")->text(), QStringLiteral("8"));
         QCOMPARE(m_platform.beeps, 1);
-        QTest::keyClick(drawingToolbar()->penWidthEdit, Qt::Key_5);
-        QCOMPARE(drawingToolbar()->penWidthEdit->text(), QStringLiteral("85"));
-        QTest::keyClick(drawingToolbar()->penWidthEdit, Qt::Key_Backspace);
-        QTest::keyClick(drawingToolbar()->penWidthEdit, Qt::Key_Left); // no character: no beep
-        QCOMPARE(drawingToolbar()->penWidthEdit->text(), QStringLiteral("8"));
+        QTest::keyClick(part<QLineEdit>(drawingToolbar(), "penWidthEdit"), Qt::Key_5);
+        QCOMPARE(part<QLineEdit>(drawingToolbar(), "penWidthEdit")->text(), QStringLiteral("85"));
+        QTest::keyClick(part<QLineEdit>(drawingToolbar(), "penWidthEdit"), Qt::Key_Backspace);
+        QTest::keyClick(part<QLineEdit>(drawingToolbar(), "penWidthEdit"), Qt::Key_Left); // no character: no beep
+        QCOMPARE(part<QLineEdit>(drawingToolbar(), "penWidthEdit")->text(), QStringLiteral("8"));
         QCOMPARE(m_platform.beeps, 1);
     }
 
@@ -411,10 +411,10 @@ private slots:
         launcher()->startDrawing();
         answerColorDialog(Qt::green);
         drawingToolbar()->chooseFillColor();
-        QCOMPARE(drawingToolbar()->fillBox->currentIndex(), 1);
-        QCOMPARE(drawingToolbar()->fillColorSwatch->color(), QColor(Qt::green));
+        QCOMPARE(part<QComboBox>(drawingToolbar(), "fillBox")->currentIndex(), 1);
+        QCOMPARE(part<ColorSwatch>(drawingToolbar(), "fillColorSwatch")->color(), QColor(Qt::green));
         drawingToolbar()->chooseEllipse();
-        drag(drawingOverlay()->view, {{100, 100}, {300, 200}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {300, 200}});
         QCOMPARE(shown().pixel(200, 150), QColor(Qt::green).rgb());
         // Cancelling the pen colour changes nothing.
         QTimer::singleShot(50, [] {
@@ -423,7 +423,7 @@ private slots:
                     dialog->reject();
         });
         drawingToolbar()->choosePenColor();
-        QCOMPARE(drawingToolbar()->penColorSwatch->color(), QColor(Qt::red));
+        QCOMPARE(part<ColorSwatch>(drawingToolbar(), "penColorSwatch")->color(), QColor(Qt::red));
     }
 
     void toolbarDragSnapsToTheLeftAndTopEdges()
@@ -461,7 +461,7 @@ private slots:
         QVERIFY(!pointerState().doodleMode);
         QCOMPARE(drawingToolbar()->selectedButton(), nullptr);
         launcher()->startDrawing();
-        QVERIFY(!drawingToolbar()->penButton->selected()); // nothing stays marked that is not chosen
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected()); // nothing stays marked that is not chosen
     }
 
     void closingTheToolbarWithoutTheOverlayLeavesIsjbSet()
@@ -476,15 +476,15 @@ private slots:
     void polygonButtonStartsANewChain()
     {
         launcher()->startDrawing();
-        drawingToolbar()->penWidthEdit->setText(QStringLiteral("2"));
+        part<QLineEdit>(drawingToolbar(), "penWidthEdit")->setText(QStringLiteral("2"));
         drawingToolbar()->choosePolygon();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
-        drag(drawingOverlay()->view, {{500, 500}, {200, 200}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{500, 500}, {200, 200}});
         QCOMPARE(drawingOverlay()->polygon().count(), 3);
         drawingToolbar()->choosePolygon(); // off
         drawingToolbar()->choosePolygon(); // on again: a new chain
         QCOMPARE(drawingOverlay()->polygon().count(), 1);
-        drag(drawingOverlay()->view, {{600, 100}, {700, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{600, 100}, {700, 100}});
         QCOMPARE(shown().pixel(650, 100), QColor(Qt::red).rgb());
         QCOMPARE(shown().pixel(200, 150), QColor(Qt::red).rgb());
         QCOMPARE(shown().pixel(400, 150), 0xFFFFFFFFu);
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(!launcher()->isVisible());
         QVERIFY(widget(pointerWindow())->isVisible());
         QCOMPARE(m_platform.owners.value(widget(pointerWindow())), QPointer<QWidget>(drawingOverlay()));
-        QVERIFY(!drawingOverlay()->view->isVisible());
+        QVERIFY(!part<DrawingView>(drawingOverlay(), "view")->isVisible());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
 
@@ -536,7 +536,7 @@ private slots:
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
         const QImage snapshot = shown();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         const QImage stroke = shown();
         QTest::keyClick(drawingOverlay(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shown(), snapshot);
@@ -551,14 +551,14 @@ private slots:
         QCOMPARE(shown(), stroke);
 
         // The boards, each with its own ink; black ink shows white on the black one.
-        drawingToolbar()->penColorSwatch->setColor(Qt::black);
+        part<ColorSwatch>(drawingToolbar(), "penColorSwatch")->setColor(Qt::black);
         QTest::keyClick(drawingOverlay(), Qt::Key_K);
         QCOMPARE(shown().pixel(150, 100), qRgb(0, 0, 0));
-        drag(drawingOverlay()->view, {{100, 300}, {200, 300}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 300}, {200, 300}});
         QCOMPARE(shown().pixel(150, 300), qRgb(255, 255, 255));
         QTest::keyClick(drawingOverlay(), Qt::Key_W);
         QCOMPARE(shown().pixel(150, 300), qRgb(255, 255, 255));
-        drag(drawingOverlay()->view, {{100, 400}, {200, 400}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 400}, {200, 400}});
         QCOMPARE(shown().pixel(150, 400), qRgb(0, 0, 0));
         QTest::keyClick(drawingOverlay(), Qt::Key_W); // back to the screen
         QCOMPARE(shown(), stroke);
@@ -573,9 +573,9 @@ private slots:
         QCOMPARE(shown(), stroke);
         // Typing into the text box is typing, not a board.
         drawingToolbar()->chooseText();
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 300));
-        QTest::keyClicks(drawingOverlay()->textEdit, QStringLiteral("wk"));
-        QCOMPARE(drawingOverlay()->textEdit->text(), QStringLiteral("wk"));
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::keyClicks(part<QLineEdit>(drawingOverlay(), "textEdit"), QStringLiteral("wk"));
+        QCOMPARE(part<QLineEdit>(drawingOverlay(), "textEdit")->text(), QStringLiteral("wk"));
         QCOMPARE(drawingOverlay()->canvas().board(), Board::Screen);
     }
 
@@ -601,8 +601,8 @@ private slots:
     {
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
-        drag(drawingOverlay()->view, {{100, 200}, {200, 200}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 200}, {200, 200}});
         const QImage drawn = shown();
         QTest::keyClick(drawingOverlay(), Qt::Key_Escape); // closes as always
         QVERIFY(!drawingOverlay()->isVisible());
@@ -622,7 +622,7 @@ private slots:
         QTest::keyClick(drawingOverlay(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(drawingOverlay()->canvas().picture() == drawingOverlay()->snapshot());
         // The right click closes too, and the doodle overlay keeps its own.
-        mouse(drawingOverlay()->view, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+        mouse(part<DrawingView>(drawingOverlay(), "view"), QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
         QVERIFY(!drawingOverlay()->isVisible());
         pointerState().doodleMode = true;
         drawingOverlay()->show();
@@ -658,9 +658,9 @@ private slots:
 
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
-        drag(drawingOverlay()->view, {{100, 100}, {200, 100}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         QTest::keyClick(drawingOverlay(), Qt::Key_W);
-        drag(drawingOverlay()->view, {{100, 300}, {200, 300}});
+        drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 300}, {200, 300}});
         const QImage picture = drawingOverlay()->canvas().picture();
         QTest::keyClick(drawingOverlay(), Qt::Key_S, Qt::ControlModifier);
         OverlayNote *note = drawingOverlay()->commands().note();
@@ -700,7 +700,7 @@ private slots:
         QCOMPARE(::magnifier()->size(), QSize(320, 250));
         QCOMPARE(::magnifier()->screenImage.size(), screenSize() + QSize(640, 500));
         QCOMPARE(::magnifier()->cursor().hotSpot(), cursorHotSpot("fangda"));
-        QCOMPARE(drawingToolbar()->selectedButton(), drawingToolbar()->magnifierButton);
+        QCOMPARE(drawingToolbar()->selectedButton(), part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot
         m_platform.cursor = QPoint(0, 0);
         ::magnifier()->followMouse();
@@ -711,10 +711,10 @@ private slots:
         QVERIFY(!::magnifier()->followTimer.isActive());
         QVERIFY(::magnifier()->screenImage.isNull());
         QVERIFY(drawingToolbar()->isVisible());
-        QVERIFY(!drawingToolbar()->magnifierButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "magnifierButton")->selected());
         // The eraser chosen before the magnifier is chosen again, with its cursor.
-        QCOMPARE(drawingToolbar()->selectedButton(), drawingToolbar()->eraserButton);
-        QVERIFY(drawingToolbar()->eraserButton->selected());
+        QCOMPARE(drawingToolbar()->selectedButton(), part<PictureButton>(drawingToolbar(), "eraserButton"));
+        QVERIFY(part<PictureButton>(drawingToolbar(), "eraserButton")->selected());
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("xp"));
     }
 };

@@ -128,8 +128,8 @@ private slots:
         QVERIFY(!launcher()->isVisible());
 
         // The pen: a stroke leaves red pixels, the rest is the snapshot.
-        clickOn(drawingToolbar()->penButton);
-        QTRY_VERIFY(drawingOverlay()->isVisible() && drawingOverlay()->view->isVisible());
+        clickOn(part<PictureButton>(drawingToolbar(), "penButton"));
+        QTRY_VERIFY(drawingOverlay()->isVisible() && part<DrawingView>(drawingOverlay(), "view")->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
         QTest::qWait(400);
         const QImage snapshot = drawingOverlay()->snapshot();
@@ -181,12 +181,12 @@ private slots:
         xdotool({"key", "Escape"});
         QTRY_VERIFY(!drawingOverlay()->isVisible());
         QVERIFY(drawingToolbar()->isVisible());
-        QVERIFY(!drawingToolbar()->penButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected());
 
         // The next tool shows a fresh snapshot: the new background, no stroke.
         showBackground(77);
-        clickOn(drawingToolbar()->lineButton);
-        QTRY_VERIFY(drawingOverlay()->isVisible() && drawingOverlay()->view->isVisible());
+        clickOn(part<PictureButton>(drawingToolbar(), "lineButton"));
+        QTRY_VERIFY(drawingOverlay()->isVisible() && part<DrawingView>(drawingOverlay(), "view")->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(drawingOverlay()));
         QTest::qWait(400);
         moveMouse({1600, 900});
@@ -202,7 +202,7 @@ private slots:
     void magnifier()
     {
         QVERIFY(drawingToolbar()->isVisible());
-        clickOn(drawingToolbar()->magnifierButton);
+        clickOn(part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QTRY_VERIFY(::magnifier()->isVisible());
         QVERIFY(!drawingToolbar()->isVisible());
         const QImage screenBefore = ::magnifier()->screenImage.copy(320, 250, 1920, 1080);
@@ -221,7 +221,7 @@ private slots:
         xdotool({"click", "3"});
         QTRY_VERIFY(!::magnifier()->isVisible());
         QTRY_VERIFY(drawingToolbar()->isVisible());
-        QVERIFY(!drawingToolbar()->magnifierButton->selected());
+        QVERIFY(!part<PictureButton>(drawingToolbar(), "magnifierButton")->selected());
         drawingToolbar()->closeDrawing();
         QTRY_VERIFY(launcher()->isVisible());
         QVERIFY(!drawingOverlay()->isVisible());

@@ -65,9 +65,9 @@ private slots:
 
         drawingToolbar()->chooseLine();
         QCOMPARE(drawingOverlay()->geometry(), QRect(QPoint(0, 0), screen));
-        QCOMPARE(drawingOverlay()->view->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(part<DrawingView>(drawingOverlay(), "view")->geometry(), QRect(QPoint(0, 0), screen));
         QCOMPARE(drawingOverlay()->snapshot().size(), screen);
-        drag(drawingOverlay()->view, corner - QPoint(200, 0), corner);
+        drag(part<DrawingView>(drawingOverlay(), "view"), corner - QPoint(200, 0), corner);
         QCOMPARE(drawingOverlay()->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
 
         drawingToolbar()->openMagnifier();

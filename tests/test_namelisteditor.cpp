@@ -72,8 +72,8 @@ private:
     QStringList shown()
     {
         QStringList names;
-        for (int row = 0; row < nameListEditor()->grid->model()->rowCount(); ++row)
-            names << nameListEditor()->grid->model()->index(row, 0).data().toString();
+        for (int row = 0; row < part<QTableView>(nameListEditor(), "grid")->model()->rowCount(); ++row)
+            names << part<QTableView>(nameListEditor(), "grid")->model()->index(row, 0).data().toString();
         return names;
     }
 
@@ -128,11 +128,11 @@ private slots:
         openEditor({QStringLiteral("张三"), QStringLiteral("李四")});
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(nameListEditor()->windowTitle(), QStringLiteral("名单编辑"));
-        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
+        QCOMPARE(part<QStackedWidget>(nameListEditor(), "pages")->currentWidget(), part<QWidget>(nameListEditor(), "listPage"));
         QCOMPARE(shown(), (QStringList{"张三", "李四"}));
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(nameListEditor()));
-        QCOMPARE(nameListEditor()->addButton->text(), QStringLiteral("增加"));
-        QCOMPARE(nameListEditor()->deleteAllButton->geometry(), QRect(182, 167, 75, 33));
+        QCOMPARE(part<QPushButton>(nameListEditor(), "addButton")->text(), QStringLiteral("增加"));
+        QCOMPARE(part<QPushButton>(nameListEditor(), "deleteAllButton")->geometry(), QRect(182, 167, 75, 33));
 
         nameListEditor()->close();
         QVERIFY(launcher()->isVisible());
@@ -144,17 +144,17 @@ private slots:
     {
         openEditor({QStringLiteral("张三")});
         nameListEditor()->addName();
-        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Insert);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->state(), NameList::State::Insert);
         type(QStringLiteral("李四"));
         enter();
         QCOMPARE(stored(), (QStringList{"张三", "李四"}));
-        QCOMPARE(nameListEditor()->nameList->current(), 1);
-        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Browse);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->current(), 1);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->state(), NameList::State::Browse);
 
         // Enter on the first row moves to the second without writing anything.
-        nameListEditor()->nameList->moveTo(0);
+        part<NameList>(nameListEditor(), "nameList")->moveTo(0);
         enter();
-        QCOMPARE(nameListEditor()->nameList->current(), 1);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->current(), 1);
 
         nameListEditor()->addName();
         enter();
@@ -168,13 +168,13 @@ private slots:
         type(QStringLiteral("张小三"));
         enter();
         QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
-        QCOMPARE(nameListEditor()->nameList->current(), 1);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->current(), 1);
 
         // Escape takes the typing back; moving on then writes nothing.
         type(QStringLiteral("王"));
         QTest::keyClick(nameListEditor()->cellEditor(), Qt::Key_Escape);
         QCOMPARE(nameListEditor()->cellEditor()->text(), QStringLiteral("李四"));
-        nameListEditor()->nameList->moveTo(0);
+        part<NameList>(nameListEditor(), "nameList")->moveTo(0);
         QCOMPARE(stored(), (QStringList{"张小三", "李四"}));
     }
 
@@ -204,7 +204,7 @@ private slots:
         else
             nameListEditor()->addName();
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("姓名不能为空")});
-        QCOMPARE(nameListEditor()->nameList->state(), NameList::State::Insert);
+        QCOMPARE(part<NameList>(nameListEditor(), "nameList")->state(), NameList::State::Insert);
         QCOMPARE(nameListEditor()->cellEditor()->text(), typed);
         QCOMPARE(stored(), QStringList{QStringLiteral("张三")});
     }
@@ -212,7 +212,7 @@ private slots:
     void deleteAndDeleteAll()
     {
         openEditor({QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")});
-        nameListEditor()->nameList->moveTo(1);
+        part<NameList>(nameListEditor(), "nameList")->moveTo(1);
         MessageBoxCatcher boxes;
         nameListEditor()->deleteName();
         QCOMPARE(stored(), (QStringList{"张三", "王五"}));
@@ -319,16 +319,16 @@ private slots:
         MessageBoxCatcher boxes;
         nameListEditor()->chooseWorkbookToImport();
         if (!sheet.isEmpty()) {
-            QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->sheetPage);
-            QCOMPARE(nameListEditor()->workbookLabel->text(), fixture(file));
-            QVERIFY(!nameListEditor()->importSheetButton->isEnabled());
-            const auto items = nameListEditor()->sheetList->findItems(sheet, Qt::MatchExactly);
+            QCOMPARE(part<QStackedWidget>(nameListEditor(), "pages")->currentWidget(), part<QWidget>(nameListEditor(), "sheetPage"));
+            QCOMPARE(part<QLabel>(nameListEditor(), "workbookLabel")->text(), fixture(file));
+            QVERIFY(!part<QPushButton>(nameListEditor(), "importSheetButton")->isEnabled());
+            const auto items = part<QListWidget>(nameListEditor(), "sheetList")->findItems(sheet, Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             items.first()->setCheckState(Qt::Checked);
-            QVERIFY(nameListEditor()->importSheetButton->isEnabled());
+            QVERIFY(part<QPushButton>(nameListEditor(), "importSheetButton")->isEnabled());
             nameListEditor()->importCheckedSheet();
         }
-        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
+        QCOMPARE(part<QStackedWidget>(nameListEditor(), "pages")->currentWidget(), part<QWidget>(nameListEditor(), "listPage"));
         QCOMPARE(stored(), list);
         QCOMPARE(shown(), list);
         if (message.isEmpty()) {
@@ -344,7 +344,7 @@ private slots:
         openEditor({QStringLiteral("旧一")});
         m_chosenFile = fixture(QStringLiteral("several.xls"));
         nameListEditor()->chooseWorkbookToImport();
-        QListWidget *list = nameListEditor()->sheetList;
+        QListWidget *list = part<QListWidget>(nameListEditor(), "sheetList");
         QCOMPARE(list->count(), 2); // the empty third sheet is not offered
         QCOMPARE(list->item(0)->text(), QStringLiteral("一班"));
         list->item(0)->setCheckState(Qt::Checked);
@@ -355,13 +355,13 @@ private slots:
         // With the only check mark taken off nothing is imported.
         MessageBoxCatcher boxes;
         list->item(1)->setCheckState(Qt::Unchecked);
-        QVERIFY(nameListEditor()->importSheetButton->isEnabled());
+        QVERIFY(part<QPushButton>(nameListEditor(), "importSheetButton")->isEnabled());
         nameListEditor()->importCheckedSheet();
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(stored(), QStringList{QStringLiteral("旧一")});
 
         nameListEditor()->cancelImport();
-        QCOMPARE(nameListEditor()->pages->currentWidget(), nameListEditor()->listPage);
+        QCOMPARE(part<QStackedWidget>(nameListEditor(), "pages")->currentWidget(), part<QWidget>(nameListEditor(), "listPage"));
         QCOMPARE(stored(), QStringList{QStringLiteral("旧一")});
     }
 
@@ -387,22 +387,22 @@ private slots:
     {
         QVERIFY(QSqlQuery(m_set->db->database()).exec(QStringLiteral("delete from previous_names")));
         openEditor({QStringLiteral("旧一"), QStringLiteral("旧二")});
-        QVERIFY(!nameListEditor()->restoreButton->isEnabled());
-        QCOMPARE(nameListEditor()->restoreButton->text(), QStringLiteral("恢复上一份名单"));
+        QVERIFY(!part<QPushButton>(nameListEditor(), "restoreButton")->isEnabled());
+        QCOMPARE(part<QPushButton>(nameListEditor(), "restoreButton")->text(), QStringLiteral("恢复上一份名单"));
         m_chosenFile = fixture(QStringLiteral("one-sheet.xlsx"));
         MessageBoxCatcher boxes;
         nameListEditor()->chooseWorkbookToImport();
         QCOMPARE(stored(), (QStringList{"王小明", "李华", "张思远"}));
-        QVERIFY(nameListEditor()->restoreButton->isEnabled());
+        QVERIFY(part<QPushButton>(nameListEditor(), "restoreButton")->isEnabled());
         nameListEditor()->restorePreviousList();
         QCOMPARE(stored(), (QStringList{"旧一", "旧二"}));
         QCOMPARE(shown(), (QStringList{"旧一", "旧二"}));
-        QVERIFY(!nameListEditor()->restoreButton->isEnabled());
+        QVERIFY(!part<QPushButton>(nameListEditor(), "restoreButton")->isEnabled());
 
         boxes.answer = QMessageBox::Yes;
         nameListEditor()->deleteAllNames();
         QVERIFY(shown().isEmpty());
-        QVERIFY(nameListEditor()->restoreButton->isEnabled());
+        QVERIFY(part<QPushButton>(nameListEditor(), "restoreButton")->isEnabled());
         nameListEditor()->restorePreviousList();
         QCOMPARE(shown(), (QStringList{"旧一", "旧二"}));
         nameListEditor()->restorePreviousList(); // nothing more to bring back

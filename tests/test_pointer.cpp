@@ -225,13 +225,13 @@ private slots:
         writeSettings(ini);
         pointerSettingsDialog()->show();
         QStringList enabled;
-        if (pointerSettingsDialog()->penColorSwatch->isEnabled()) enabled << "swatch";
-        if (pointerSettingsDialog()->penWidthEdit->isEnabled()) enabled << "width";
-        if (pointerSettingsDialog()->doodlePictureBox->isEnabled()) enabled << "doodle";
-        if (pointerSettingsDialog()->cursorPictureBox->isEnabled()) enabled << "cursor";
-        QCOMPARE((QStringList{pointerSettingsDialog()->doodleTypeButton->isChecked() ? "ty" : pointerSettingsDialog()->cursorTypeButton->isChecked() ? "gb" : "none",
-                              pointerSettingsDialog()->penColorSwatch->color().name(), pointerSettingsDialog()->penWidthEdit->text(),
-                              pointerSettingsDialog()->doodlePictureBox->currentText(), pointerSettingsDialog()->cursorPictureBox->currentText(),
+        if (part<ColorSwatch>(pointerSettingsDialog(), "penColorSwatch")->isEnabled()) enabled << "swatch";
+        if (part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->isEnabled()) enabled << "width";
+        if (part<QComboBox>(pointerSettingsDialog(), "doodlePictureBox")->isEnabled()) enabled << "doodle";
+        if (part<QComboBox>(pointerSettingsDialog(), "cursorPictureBox")->isEnabled()) enabled << "cursor";
+        QCOMPARE((QStringList{part<QRadioButton>(pointerSettingsDialog(), "doodleTypeButton")->isChecked() ? "ty" : part<QRadioButton>(pointerSettingsDialog(), "cursorTypeButton")->isChecked() ? "gb" : "none",
+                              part<ColorSwatch>(pointerSettingsDialog(), "penColorSwatch")->color().name(), part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->text(),
+                              part<QComboBox>(pointerSettingsDialog(), "doodlePictureBox")->currentText(), part<QComboBox>(pointerSettingsDialog(), "cursorPictureBox")->currentText(),
                               enabled.join(' ')}),
                  shown);
     }
@@ -240,10 +240,10 @@ private slots:
     {
         writeSettings("; mine\n[leixing]\nlx=ty\n");
         pointerSettingsDialog()->show();
-        pointerSettingsDialog()->cursorTypeButton->click();
-        QVERIFY(!pointerSettingsDialog()->penWidthEdit->isEnabled());
-        QVERIFY(pointerSettingsDialog()->cursorPictureBox->isEnabled());
-        pointerSettingsDialog()->penWidthEdit->setText(QStringLiteral("99"));
+        part<QRadioButton>(pointerSettingsDialog(), "cursorTypeButton")->click();
+        QVERIFY(!part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->isEnabled());
+        QVERIFY(part<QComboBox>(pointerSettingsDialog(), "cursorPictureBox")->isEnabled());
+        part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->setText(QStringLiteral("99"));
         pointerSettingsDialog()->saveAndClose();
         QCOMPARE(QString::fromUtf8(savedSettings()),
                  QStringLiteral("; mine\n[leixing]\nlx=gb\n\n[tuya]\nbs=clRed\nbc=99\nmr=竹子\n\n[guangbiao]\nmr=大箭头\n"));
@@ -255,8 +255,8 @@ private slots:
     {
         writeSettings("[leixing]\nlx=gb\n");
         pointerSettingsDialog()->show();
-        pointerSettingsDialog()->doodleTypeButton->click();
-        pointerSettingsDialog()->penWidthEdit->setText(QStringLiteral("12a"));
+        part<QRadioButton>(pointerSettingsDialog(), "doodleTypeButton")->click();
+        part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->setText(QStringLiteral("12a"));
         MessageBoxCatcher boxes;
         pointerSettingsDialog()->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
@@ -286,7 +286,7 @@ private slots:
         launcher()->startDefaultPointer();
         QVERIFY(pointerState().cursorMode);
         launcher()->openPointerSettings();
-        pointerSettingsDialog()->doodleTypeButton->click();
+        part<QRadioButton>(pointerSettingsDialog(), "doodleTypeButton")->click();
         pointerSettingsDialog()->saveAndClose();
         QVERIFY(!pointerState().cursorMode);
         QVERIFY(pointerState().doodleMode);
@@ -310,9 +310,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, delta);
         QFETCH(QString, after);
-        pointerSettingsDialog()->penWidthEdit->setText(typed);
-        pointerSettingsDialog()->penWidthArrows->step(delta);
-        QCOMPARE(pointerSettingsDialog()->penWidthEdit->text(), after);
+        part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->setText(typed);
+        part<UpDownArrows>(pointerSettingsDialog(), "penWidthArrows")->step(delta);
+        QCOMPARE(part<QLineEdit>(pointerSettingsDialog(), "penWidthEdit")->text(), after);
     }
 };
 

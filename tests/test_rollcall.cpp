@@ -436,15 +436,15 @@ private slots:
                                       {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
         phraseSettings()->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
-        QCOMPARE(phraseSettings()->phrases->rowCount(), 2);
-        QVERIFY(phraseSettings()->grid->isColumnHidden(PhraseModel::Id));
-        QCOMPARE(phraseSettings()->grid->columnWidth(PhraseModel::Phrase), 136);
-        QVERIFY(!(phraseSettings()->phrases->flags(phraseSettings()->phrases->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
+        QCOMPARE(part<PhraseModel>(phraseSettings(), "phrases")->rowCount(), 2);
+        QVERIFY(part<QTableView>(phraseSettings(), "grid")->isColumnHidden(PhraseModel::Id));
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->columnWidth(PhraseModel::Phrase), 136);
+        QVERIFY(!(part<PhraseModel>(phraseSettings(), "phrases")->flags(part<PhraseModel>(phraseSettings(), "phrases")->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
 
         // "增加" writes a placeholder row at once; it is gone at the next show.
         phraseSettings()->addPhrase();
         QCOMPARE(program.column("select 鼓励词 || '|' || 音乐 || '|' || 试听 from guli").last(), QStringLiteral("请输入鼓励词|无|试听"));
-        QCOMPARE(phraseSettings()->grid->currentIndex().row(), 2);
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex().row(), 2);
         QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(phraseSettings()));
         phraseSettings()->close();
         phraseSettings()->show();
@@ -453,8 +453,8 @@ private slots:
         // A phrase still in its editor when the window closes is kept, and
         // the launcher offers it at once.
         phraseSettings()->addPhrase();
-        phraseSettings()->cellClicked(phraseSettings()->phrases->index(2, PhraseModel::Phrase));
-        auto *editor = phraseSettings()->grid->viewport()->findChild<QComboBox *>();
+        phraseSettings()->cellClicked(part<PhraseModel>(phraseSettings(), "phrases")->index(2, PhraseModel::Phrase));
+        auto *editor = part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
         phraseSettings()->close();
@@ -474,20 +474,20 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = phraseSettings()->phrases;
-        phraseSettings()->grid->setCurrentIndex(table->index(1, PhraseModel::Phrase));
+        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(1, PhraseModel::Phrase));
         table->setData(table->index(1, PhraseModel::Phrase), QString());
         phraseSettings()->savePhrases();
         QTRY_COMPARE(program.boxes.texts, QStringList{QStringLiteral("鼓励词不能为空,请检查")});
         QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
         QCOMPARE(table->index(1, PhraseModel::Phrase).data().toString(), QString());
-        QCOMPARE(phraseSettings()->grid->currentIndex().row(), 1);
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex().row(), 1);
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // The same through the grid's own editor, still open when "保存" is clicked.
         table->revertAll();
         phraseSettings()->cellClicked(table->index(1, PhraseModel::Phrase));
-        auto *editor = phraseSettings()->grid->viewport()->findChild<QComboBox *>();
+        auto *editor = part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         QCOMPARE(editor->currentText(), QStringLiteral("不错"));
         editor->setEditText(QString());
@@ -497,13 +497,13 @@ private slots:
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // Moving to another row writes the row left; refused, the grid stays on it.
-        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QTRY_COMPARE(program.boxes.texts.size(), 3);
-        QTRY_COMPARE(phraseSettings()->grid->currentIndex().row(), 1);
+        QTRY_COMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex().row(), 1);
         table->setData(table->index(1, PhraseModel::Phrase), QStringLiteral("继续努力"));
-        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Sound));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
-        QTRY_COMPARE(phraseSettings()->grid->currentIndex(), table->index(0, PhraseModel::Sound));
+        QTRY_COMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex(), table->index(0, PhraseModel::Sound));
 
         // Written right, the same row is saved exactly as typed.
         table->setData(table->index(1, PhraseModel::Phrase), kAwkwardNames.at(2));
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(program.boxes.texts.size(), 3);
 
         // "删除" takes the current row at once.
-        phraseSettings()->grid->setCurrentIndex(table->index(0, PhraseModel::Phrase));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Phrase));
         phraseSettings()->deletePhrase();
         QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
         phraseSettings()->deletePhrase();
@@ -550,8 +550,8 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = phraseSettings()->phrases;
-        QTableView *grid = phraseSettings()->grid;
+        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
+        QTableView *grid = part<QTableView>(phraseSettings(), "grid");
         const QModelIndex cell = table->index(1, column);
         const QString stored = cell.data().toString();
         grid->setCurrentIndex(cell);
@@ -585,11 +585,11 @@ private slots:
         writeSound(QStringLiteral("掌声.wav"), 100);
         QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = phraseSettings()->phrases;
+        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
         phraseSettings()->cellClicked(table->index(0, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 1);
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("真了不起")});
-        QCOMPARE(phraseSettings()->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->editTriggers(), QAbstractItemView::NoEditTriggers);
         // A phrase of blanks plays its sound only.
         phraseSettings()->cellClicked(table->index(1, PhraseModel::Audition));
         QCOMPARE(program.sound.played.size(), 2);
@@ -597,8 +597,8 @@ private slots:
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         // A click on a phrase opens its editor at once.
         phraseSettings()->cellClicked(table->index(0, PhraseModel::Phrase));
-        QVERIFY(phraseSettings()->grid->editTriggers() != QAbstractItemView::NoEditTriggers);
-        QVERIFY(phraseSettings()->grid->viewport()->findChild<QComboBox *>());
+        QVERIFY(part<QTableView>(phraseSettings(), "grid")->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>());
         phraseSettings()->close();
     }
 };

@@ -176,7 +176,7 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
         pointerState().doodleMode = false;
         drawingToolbar()->show();
         QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
-        QTest::mouseClick(tool == QLatin1String("text") ? drawingToolbar()->textButton : drawingToolbar()->penButton,
+        QTest::mouseClick(tool == QLatin1String("text") ? part<PictureButton>(drawingToolbar(), "textButton") : part<PictureButton>(drawingToolbar(), "penButton"),
                           Qt::LeftButton);
     }
     QTRY_VERIFY(window->isVisible());
@@ -184,17 +184,17 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
     QTRY_VERIFY_WITH_TIMEOUT(above(window, *m_show), 3000);
     QTest::qWait(300);
     if (tool == QLatin1String("text")) {
-        QTest::mouseClick(drawingOverlay()->view, Qt::LeftButton, {}, QPoint(400, 400));
-        QTRY_VERIFY(drawingOverlay()->textEdit->isVisible());
+        QTest::mouseClick(part<DrawingView>(drawingOverlay(), "view"), Qt::LeftButton, {}, QPoint(400, 400));
+        QTRY_VERIFY(part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
         x11::xdotool({QStringLiteral("type"), QStringLiteral("ab")});
         pressKey("Escape"); // drops the typed text
-        QTRY_VERIFY(!drawingOverlay()->textEdit->isVisible());
+        QTRY_VERIFY(!part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
         QVERIFY(drawingOverlay()->isVisible());
     }
     pressKey("Escape");
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
     if (drawingToolbar()->isVisible())
-        QTest::mouseClick(drawingToolbar()->closeButton, Qt::LeftButton);
+        QTest::mouseClick(part<PictureButton>(drawingToolbar(), "closeButton"), Qt::LeftButton);
     QTest::qWait(300);
     const int before = m_show->pageDowns();
     pressKey("Next");

@@ -22,6 +22,17 @@
 #include "rollcall/phrasesettingswindow.h"
 #include "rollcall/rollcall.h"
 
+// One of a window's own widgets or models, found by its object name. A
+// missing one is a fault of the test or the window, so the run stops there.
+template <typename T>
+T *part(const QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("%s has no %s", qPrintable(window->objectName()), name);
+    return found;
+}
+
 // The window set of the running test; set where a test creates one.
 inline WindowSet *testWindows = nullptr;
 
