@@ -38,7 +38,7 @@ QImage launcherPicture(const char *name)
 LauncherWindow::LauncherWindow(Services &services)
     : AlphaWindow(nullptr, Qt::Tool)
     , m_services(services)
-    , m_collapsedLook(launcherPicture("back0"))
+    , m_collapsedLook(launcherPicture("collapsed"))
     , m_dragger(services.platform)
 {
     services.platform.keepInFront(this);
@@ -96,11 +96,11 @@ const QImage &LauncherWindow::expandedLook(Look look)
     // Only the collapsed apple is needed for the first look; the others are
     // read when the launcher first expands.
     if (m_expandedLook.isNull()) {
-        m_expandedLook = launcherPicture("back");
-        m_pointerLook = launcherPicture("jb");
-        m_mediaLook = launcherPicture("wb");
-        m_emoticonsLook = launcherPicture("bq");
-        m_drawingLook = launcherPicture("ht");
+        m_expandedLook = launcherPicture("expanded");
+        m_pointerLook = launcherPicture("expanded-pointer");
+        m_mediaLook = launcherPicture("expanded-media");
+        m_emoticonsLook = launcherPicture("expanded-emoticons");
+        m_drawingLook = launcherPicture("expanded-drawing");
     }
     switch (look) {
     case Look::Pointer: return m_pointerLook;

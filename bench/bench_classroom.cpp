@@ -286,12 +286,12 @@ int main(int argc, char **argv)
         if (wanted("floor"))
             baselineFigures();
         if (wanted("glide")) {
-            glideFigures(QStringLiteral("png_img2"), 1);
-            glideFigures(QStringLiteral("gif_img2"), 0);
+            glideFigures(QStringLiteral("broad-grin"), 1);
+            glideFigures(QStringLiteral("cat"), 0);
         }
         if (wanted("gif")) {
-            gifFigures(QStringLiteral("gif_img2"), 5, false);
-            gifFigures(QStringLiteral("gif_img3"), 5, true);
+            gifFigures(QStringLiteral("cat"), 5, false);
+            gifFigures(QStringLiteral("panda"), 5, true);
         }
         if (wanted("searchlight")) {
             searchlightFigures(true);

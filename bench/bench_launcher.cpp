@@ -203,8 +203,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString binDir = QCoreApplication::applicationDirPath() + "/..";
-    shapingCost("162x154", QStringLiteral(":/launcher/back.png"));
-    shapingCost("512x512", QStringLiteral(":/emoticons/png_img2.png"));
+    shapingCost("162x154", QStringLiteral(":/launcher/expanded.png"));
+    shapingCost("512x512", QStringLiteral(":/emoticons/broad-grin.png"));
 
     QTemporaryDir dir;
     QFile::copy(binDir + "/ketang", dir.filePath("ketang"));

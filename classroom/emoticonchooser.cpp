@@ -25,18 +25,18 @@ struct Cell
 // Four columns of a quarter and three rows of a third of the 336 x 210
 // client area, inside a one-pixel border. The object names are for tests.
 constexpr Cell cells[] = {
-    {"png_img1", ":/emoticons/png_img1.png", false, {1, 1, 83, 69}},
-    {"png_img2", ":/emoticons/png_img2.png", false, {84, 1, 84, 69}},
-    {"png_img3", ":/emoticons/png_img3.png", false, {168, 1, 83, 69}},
-    {"gif_img1", ":/emoticons/gif_img1.gif", true, {251, 1, 84, 69}},
-    {"png_img4", ":/emoticons/png_img4.png", false, {1, 70, 83, 69}},
-    {"gif_img2", ":/emoticons/gif_img2.gif", true, {84, 70, 84, 69}},
-    {"gif_img3", ":/emoticons/gif_img3.gif", true, {168, 70, 83, 69}},
-    {"gif_img4", ":/emoticons/gif_img4.gif", true, {251, 70, 84, 69}},
-    {"png_img5", ":/emoticons/png_img5.png", false, {1, 139, 83, 70}},
-    {"png_img6", ":/emoticons/png_img6.png", false, {84, 139, 84, 70}},
-    {"gif_img5", ":/emoticons/gif_img5.gif", true, {168, 139, 83, 70}},
-    {"gif_img6", ":/emoticons/gif_img6.gif", true, {251, 139, 84, 70}},
+    {"thumbs-up", ":/emoticons/thumbs-up.png", false, {1, 1, 83, 69}},
+    {"broad-grin", ":/emoticons/broad-grin.png", false, {84, 1, 84, 69}},
+    {"contented", ":/emoticons/contented.png", false, {168, 1, 83, 69}},
+    {"laughing", ":/emoticons/laughing.gif", true, {251, 1, 84, 69}},
+    {"crying", ":/emoticons/crying.png", false, {1, 70, 83, 69}},
+    {"cat", ":/emoticons/cat.gif", true, {84, 70, 84, 69}},
+    {"panda", ":/emoticons/panda.gif", true, {168, 70, 83, 69}},
+    {"sweat", ":/emoticons/sweat.gif", true, {251, 70, 84, 69}},
+    {"thumbs-down", ":/emoticons/thumbs-down.png", false, {1, 139, 83, 70}},
+    {"angry", ":/emoticons/angry.png", false, {84, 139, 84, 70}},
+    {"signs", ":/emoticons/signs.gif", true, {168, 139, 83, 70}},
+    {"blushing", ":/emoticons/blushing.gif", true, {251, 139, 84, 70}},
 };
 
 } // namespace

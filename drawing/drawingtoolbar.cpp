@@ -32,7 +32,7 @@ DrawingToolbar::DrawingToolbar(Services &services)
     services.platform.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
-    m_background = QImage(QStringLiteral(":/huatu/background.png"));
+    m_background = QImage(QStringLiteral(":/toolbar/background.png"));
     setFixedSize(m_background.size());
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
@@ -81,8 +81,8 @@ void DrawingToolbar::buildControls()
 
     m_closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
     m_closeButton->setTransparent(true);
-    m_closeButton->setPicNormal(QImage(QStringLiteral(":/huatu/close.png")));
-    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/huatu/close_down.png")));
+    m_closeButton->setPicNormal(QImage(QStringLiteral(":/toolbar/close.png")));
+    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/toolbar/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
@@ -99,21 +99,21 @@ void DrawingToolbar::buildToolButtons()
     const Button buttons[] = {
         {&m_penButton, Tool::Pen, "penButton", "pen", {6, 10}, "画笔", &DrawingToolbar::choosePen},
         {&m_lineButton, Tool::Line, "lineButton", "line", {37, 23}, "直线", &DrawingToolbar::chooseLine},
-        {&m_ellipseButton, Tool::Ellipse, "ellipseButton", "yuan", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
-        {&m_textButton, Tool::Text, "textButton", "a", {76, 50}, "文字", &DrawingToolbar::chooseText},
-        {&m_polygonButton, Tool::Polygon, "polygonButton", "duo", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
-        {&m_rectangleButton, Tool::Rectangle, "rectangleButton", "fang", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
-        {&m_eraserButton, Tool::Eraser, "eraserButton", "xp", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
+        {&m_ellipseButton, Tool::Ellipse, "ellipseButton", "ellipse", {73, 10}, "椭圆", &DrawingToolbar::chooseEllipse},
+        {&m_textButton, Tool::Text, "textButton", "text", {76, 50}, "文字", &DrawingToolbar::chooseText},
+        {&m_polygonButton, Tool::Polygon, "polygonButton", "polygon", {41, 45}, "多边形", &DrawingToolbar::choosePolygon},
+        {&m_rectangleButton, Tool::Rectangle, "rectangleButton", "rectangle", {7, 54}, "矩形", &DrawingToolbar::chooseRectangle},
+        {&m_eraserButton, Tool::Eraser, "eraserButton", "eraser", {8, 92}, "橡皮", &DrawingToolbar::chooseEraser},
         // The magnifier is chosen like a tool but draws nothing.
-        {&m_magnifierButton, Tool::None, "magnifierButton", "fd", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
+        {&m_magnifierButton, Tool::None, "magnifierButton", "magnifier", {61, 92}, "放大镜", &DrawingToolbar::openMagnifier},
     };
     for (const Button &b : buttons) {
         auto *button = new PictureButton(m_toolPanel);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoSize(true);
         button->setTransparent(true);
-        button->setPicNormal(QImage(QStringLiteral(":/huatu/%1.png").arg(QLatin1String(b.icon))));
-        button->setPicSelected(QImage(QStringLiteral(":/huatu/%1_selected.png").arg(QLatin1String(b.icon))));
+        button->setPicNormal(QImage(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.icon))));
+        button->setPicSelected(QImage(QStringLiteral(":/toolbar/%1_selected.png").arg(QLatin1String(b.icon))));
         button->move(b.at);
         button->setToolTip(QString::fromUtf8(b.tip) + QLatin1Char('\n') + drawingKeysHelp());
         connect(button, &PictureButton::clicked, this, b.click);

@@ -29,11 +29,11 @@ struct PictureEntry
 
 // The one table from a picture to its resource.
 constexpr PictureEntry kPictures[] = {
-    {PointerPicture::Bamboo, "bamboo", ":/pointer/JB_zz.png"},
-    {PointerPicture::Pencil, "pencil", ":/pointer/JB_qb.png"},
-    {PointerPicture::BigArrow, "bigArrow", ":/pointer/JB_jt.png"},
-    {PointerPicture::Ruler, "ruler", ":/pointer/JB_zc.png"},
-    {PointerPicture::Finger, "finger", ":/pointer/JB_sz.png"},
+    {PointerPicture::Bamboo, "bamboo", ":/pointer/bamboo.png"},
+    {PointerPicture::Pencil, "pencil", ":/pointer/pencil.png"},
+    {PointerPicture::BigArrow, "bigArrow", ":/pointer/big-arrow.png"},
+    {PointerPicture::Ruler, "ruler", ":/pointer/ruler.png"},
+    {PointerPicture::Finger, "finger", ":/pointer/finger.png"},
 };
 
 const PictureEntry &entry(PointerPicture picture)

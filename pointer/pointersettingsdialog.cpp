@@ -82,8 +82,8 @@ void PointerSettingsDialog::buildControls()
     m_closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
     m_closeButton->setAutoSize(true);
     m_closeButton->setTransparent(true);
-    m_closeButton->setPicNormal(QImage(QStringLiteral(":/jbset/close.png")));
-    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/jbset/close_down.png")));
+    m_closeButton->setPicNormal(QImage(QStringLiteral(":/pointer-settings/close.png")));
+    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/pointer-settings/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("保存并关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
 
@@ -112,7 +112,7 @@ void PointerSettingsDialog::onShown()
 
     placeNearMouse(this);
     if (m_background.isNull())
-        m_background = QImage(QStringLiteral(":/jbset/background.png"));
+        m_background = QImage(QStringLiteral(":/pointer-settings/background.png"));
     m_shape->setImage(m_background);
     m_shape->apply();
     keepPointerAbove(m_services, this);

@@ -112,49 +112,49 @@ void TestAssets::pictures_data()
 
     struct Row { const char *path; int w, h; Look look; QRect solid = {}; };
     const Row rows[] = {
-        {"launcher/back0.png", 80, 104, Look::Alpha},
-        {"launcher/back.png", 162, 154, Look::Alpha},
-        {"launcher/jb.png", 162, 154, Look::Alpha},
-        {"launcher/wb.png", 162, 154, Look::Alpha},
-        {"launcher/bq.png", 162, 154, Look::Alpha},
-        {"launcher/ht.png", 162, 154, Look::Alpha},
-        {"pointer/JB_zz.png", 135, 632, Look::Alpha},
-        {"pointer/JB_qb.png", 135, 442, Look::Alpha},
-        {"pointer/JB_jt.png", 132, 132, Look::Alpha},
-        {"pointer/JB_zc.png", 132, 132, Look::Alpha},
-        {"pointer/JB_sz.png", 132, 132, Look::Alpha},
-        {"jbset/background.png", 175, 200, Look::KeyMagenta, QRect(5, 5, 165, 190)},
-        {"jbset/close.png", 18, 20, Look::Alpha},
-        {"jbset/close_down.png", 18, 20, Look::Alpha},
-        {"huatu/background.png", 148, 220, Look::KeyMagenta, QRect(4, 4, 140, 212)},
-        {"huatu/close.png", 23, 31, Look::Alpha},
-        {"huatu/close_down.png", 23, 31, Look::Alpha},
-        {"huatu/pen.png", 27, 33, Look::Alpha},
-        {"huatu/pen_selected.png", 27, 33, Look::Alpha},
-        {"huatu/line.png", 32, 10, Look::Alpha},
-        {"huatu/line_selected.png", 32, 10, Look::Alpha},
-        {"huatu/yuan.png", 30, 37, Look::Alpha},
-        {"huatu/yuan_selected.png", 30, 37, Look::Alpha},
-        {"huatu/a.png", 30, 35, Look::Alpha},
-        {"huatu/a_selected.png", 30, 35, Look::Alpha},
-        {"huatu/duo.png", 30, 39, Look::Alpha},
-        {"huatu/duo_selected.png", 30, 39, Look::Alpha},
-        {"huatu/fang.png", 25, 24, Look::Alpha},
-        {"huatu/fang_selected.png", 25, 24, Look::Alpha},
-        {"huatu/xp.png", 30, 33, Look::Alpha},
-        {"huatu/xp_selected.png", 30, 33, Look::Alpha},
-        {"huatu/fd.png", 30, 38, Look::Alpha},
-        {"huatu/fd_selected.png", 30, 38, Look::Alpha},
+        {"launcher/collapsed.png", 80, 104, Look::Alpha},
+        {"launcher/expanded.png", 162, 154, Look::Alpha},
+        {"launcher/expanded-pointer.png", 162, 154, Look::Alpha},
+        {"launcher/expanded-media.png", 162, 154, Look::Alpha},
+        {"launcher/expanded-emoticons.png", 162, 154, Look::Alpha},
+        {"launcher/expanded-drawing.png", 162, 154, Look::Alpha},
+        {"pointer/bamboo.png", 135, 632, Look::Alpha},
+        {"pointer/pencil.png", 135, 442, Look::Alpha},
+        {"pointer/big-arrow.png", 132, 132, Look::Alpha},
+        {"pointer/ruler.png", 132, 132, Look::Alpha},
+        {"pointer/finger.png", 132, 132, Look::Alpha},
+        {"pointer-settings/background.png", 175, 200, Look::KeyMagenta, QRect(5, 5, 165, 190)},
+        {"pointer-settings/close.png", 18, 20, Look::Alpha},
+        {"pointer-settings/close_down.png", 18, 20, Look::Alpha},
+        {"toolbar/background.png", 148, 220, Look::KeyMagenta, QRect(4, 4, 140, 212)},
+        {"toolbar/close.png", 23, 31, Look::Alpha},
+        {"toolbar/close_down.png", 23, 31, Look::Alpha},
+        {"toolbar/pen.png", 27, 33, Look::Alpha},
+        {"toolbar/pen_selected.png", 27, 33, Look::Alpha},
+        {"toolbar/line.png", 32, 10, Look::Alpha},
+        {"toolbar/line_selected.png", 32, 10, Look::Alpha},
+        {"toolbar/ellipse.png", 30, 37, Look::Alpha},
+        {"toolbar/ellipse_selected.png", 30, 37, Look::Alpha},
+        {"toolbar/text.png", 30, 35, Look::Alpha},
+        {"toolbar/text_selected.png", 30, 35, Look::Alpha},
+        {"toolbar/polygon.png", 30, 39, Look::Alpha},
+        {"toolbar/polygon_selected.png", 30, 39, Look::Alpha},
+        {"toolbar/rectangle.png", 25, 24, Look::Alpha},
+        {"toolbar/rectangle_selected.png", 25, 24, Look::Alpha},
+        {"toolbar/eraser.png", 30, 33, Look::Alpha},
+        {"toolbar/eraser_selected.png", 30, 33, Look::Alpha},
+        {"toolbar/magnifier.png", 30, 38, Look::Alpha},
+        {"toolbar/magnifier_selected.png", 30, 38, Look::Alpha},
         {"buttons/note_add.png", 32, 32, Look::Alpha},
         {"buttons/delete.png", 24, 24, Look::Alpha},
         {"buttons/sheet.png", 24, 24, Look::Opaque},
         {"buttons/disk.png", 22, 22, Look::Opaque},
-        {"emoticons/png_img1.png", 256, 256, Look::Alpha},
-        {"emoticons/png_img2.png", 512, 512, Look::Alpha},
-        {"emoticons/png_img3.png", 512, 512, Look::Alpha},
-        {"emoticons/png_img4.png", 512, 512, Look::Alpha},
-        {"emoticons/png_img5.png", 256, 256, Look::Alpha},
-        {"emoticons/png_img6.png", 512, 512, Look::Alpha},
+        {"emoticons/thumbs-up.png", 256, 256, Look::Alpha},
+        {"emoticons/broad-grin.png", 512, 512, Look::Alpha},
+        {"emoticons/contented.png", 512, 512, Look::Alpha},
+        {"emoticons/crying.png", 512, 512, Look::Alpha},
+        {"emoticons/thumbs-down.png", 256, 256, Look::Alpha},
+        {"emoticons/angry.png", 512, 512, Look::Alpha},
         {"countdown/leaf.png", 277, 130, Look::KeyBlack, QRect(QPoint(55, 30), QPoint(220, 95))},
         {"help/contact.png", 24, 24, Look::Alpha},
         {"help/logo.png", 105, 105, Look::Alpha},
@@ -220,9 +220,9 @@ void TestAssets::pictures()
 
 void TestAssets::collapsedAppleCoincidesWithExpandedApple()
 {
-    // back0 is shown at window (0, 0), back at (1, 1): the apple must not jump
-    const QImage collapsed = load(":/launcher/back0.png");
-    const QImage expanded = load(":/launcher/back.png");
+    // the collapsed look is shown at window (0, 0), the expanded one at (1, 1): the apple must not jump
+    const QImage collapsed = load(":/launcher/collapsed.png");
+    const QImage expanded = load(":/launcher/expanded.png");
     int differing = 0;
     for (int y = 1; y < collapsed.height(); ++y)
         for (int x = 1; x < 76; ++x) {
@@ -239,17 +239,17 @@ void TestAssets::highlights_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QRect>("hotSpot"); // window coordinates; the picture sits at (1, 1)
 
-    QTest::newRow("lightning: pointer") << ":/launcher/jb.png" << QRect(70, 1, 51, 34);
-    QTest::newRow("bubbles: external media") << ":/launcher/wb.png" << QRect(102, 36, 51, 34);
-    QTest::newRow("face: emoticons") << ":/launcher/bq.png" << QRect(109, 74, 51, 36);
-    QTest::newRow("pencil: drawing") << ":/launcher/ht.png" << QRect(92, 116, 61, 38);
+    QTest::newRow("lightning: pointer") << ":/launcher/expanded-pointer.png" << QRect(70, 1, 51, 34);
+    QTest::newRow("bubbles: external media") << ":/launcher/expanded-media.png" << QRect(102, 36, 51, 34);
+    QTest::newRow("face: emoticons") << ":/launcher/expanded-emoticons.png" << QRect(109, 74, 51, 36);
+    QTest::newRow("pencil: drawing") << ":/launcher/expanded-drawing.png" << QRect(92, 116, 61, 38);
 }
 
 void TestAssets::highlights()
 {
     QFETCH(QString, path);
     QFETCH(QRect, hotSpot);
-    const QImage plain = load(":/launcher/back.png");
+    const QImage plain = load(":/launcher/expanded.png");
     const QImage lit = load(path);
     const QRect inPicture = hotSpot.translated(-1, -1);
     // the glow may spill a few pixels past the hot spot, never further
@@ -271,7 +271,7 @@ void TestAssets::highlights()
 void TestAssets::pointerMargin_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *name : {"JB_zz", "JB_qb", "JB_jt", "JB_zc", "JB_sz"})
+    for (const char *name : {"bamboo", "pencil", "big-arrow", "ruler", "finger"})
         QTest::newRow(name) << QStringLiteral(":/pointer/%1.png").arg(QLatin1String(name));
 }
 
@@ -333,12 +333,12 @@ void TestAssets::animations_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("frames");
 
-    QTest::newRow("laughing face") << ":/emoticons/gif_img1.gif" << QSize(207, 210) << 2;
-    QTest::newRow("cat") << ":/emoticons/gif_img2.gif" << QSize(180, 180) << 17;
-    QTest::newRow("panda") << ":/emoticons/gif_img3.gif" << QSize(200, 200) << 9;
-    QTest::newRow("sweat drop") << ":/emoticons/gif_img4.gif" << QSize(182, 156) << 9;
-    QTest::newRow("signs") << ":/emoticons/gif_img5.gif" << QSize(300, 188) << 2;
-    QTest::newRow("blushing") << ":/emoticons/gif_img6.gif" << QSize(173, 160) << 9;
+    QTest::newRow("laughing face") << ":/emoticons/laughing.gif" << QSize(207, 210) << 2;
+    QTest::newRow("cat") << ":/emoticons/cat.gif" << QSize(180, 180) << 17;
+    QTest::newRow("panda") << ":/emoticons/panda.gif" << QSize(200, 200) << 9;
+    QTest::newRow("sweat drop") << ":/emoticons/sweat.gif" << QSize(182, 156) << 9;
+    QTest::newRow("signs") << ":/emoticons/signs.gif" << QSize(300, 188) << 2;
+    QTest::newRow("blushing") << ":/emoticons/blushing.gif" << QSize(173, 160) << 9;
     QTest::newRow("goodbye") << ":/quit/quit.gif" << QSize(200, 200) << 3;
 }
 

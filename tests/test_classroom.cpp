@@ -221,8 +221,8 @@ private slots:
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(m_platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(emoticonChooser()));
         QCOMPARE(emoticonChooser()->findChildren<EmoticonImage *>().size(), 12);
-        QCOMPARE(emoticonChooser()->picture("gif_img4")->geometry(), QRect(251, 70, 84, 69));
-        QCOMPARE(emoticonChooser()->picture("png_img5")->geometry(), QRect(1, 139, 83, 70));
+        QCOMPARE(emoticonChooser()->picture("sweat")->geometry(), QRect(251, 70, 84, 69));
+        QCOMPARE(emoticonChooser()->picture("thumbs-down")->geometry(), QRect(1, 139, 83, 70));
 
         // The close button brings the launcher back.
         emoticonChooser()->close();
@@ -233,7 +233,7 @@ private slots:
     void chooserHover()
     {
         launcher()->showEmoticons();
-        EmoticonImage *still = emoticonChooser()->picture("png_img1");
+        EmoticonImage *still = emoticonChooser()->picture("thumbs-up");
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QCoreApplication::sendEvent(still, &enter);
         QCOMPARE(still->pictureRect(), QRect(3, 3, 77, 63));
@@ -241,7 +241,7 @@ private slots:
         QCoreApplication::sendEvent(still, &leave);
         QCOMPARE(still->pictureRect(), QRect(0, 0, 83, 69));
 
-        EmoticonImage *animated = emoticonChooser()->picture("gif_img2");
+        EmoticonImage *animated = emoticonChooser()->picture("cat");
         QVERIFY(!animated->isAnimating());
         QCoreApplication::sendEvent(animated, &enter);
         QVERIFY(animated->isAnimating());
@@ -266,12 +266,12 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<bool>("animated");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("gif_img3 is animated, in the designed window")
-            << "gif_img3" << int(GlideLeft) << true << QSize(385, 349);
-        QTest::newRow("png_img4 is still and 512 x 512") << "png_img4" << int(GlideRight) << false << QSize(512, 512);
+        QTest::newRow("panda is animated, in the designed window")
+            << "panda" << int(GlideLeft) << true << QSize(385, 349);
+        QTest::newRow("crying is still and 512 x 512") << "crying" << int(GlideRight) << false << QSize(512, 512);
         QTest::newRow("a GIF after a PNG keeps the PNG's window")
-            << "gif_img1" << int(GlideUp) << true << QSize(512, 512);
-        QTest::newRow("png_img1 is 256 x 256") << "png_img1" << int(GlideUp) << false << QSize(256, 256);
+            << "laughing" << int(GlideUp) << true << QSize(512, 512);
+        QTest::newRow("thumbs-up is 256 x 256") << "thumbs-up" << int(GlideUp) << false << QSize(256, 256);
     }
 
     void chooseAndGlide()
@@ -312,13 +312,13 @@ private slots:
     void choosingAgainStartsOver()
     {
         launcher()->showEmoticons();
-        emoticonChooser()->picture("png_img2")->clicked();
+        emoticonChooser()->picture("broad-grin")->clicked();
         emoticonWindow()->glideDirection = GlideLeft;
         for (int i = 0; i < 50; ++i)
             emoticonWindow()->glideOneStep();
         const QPoint centred = emoticonWindow()->pos() + QPoint(100, 0);
         emoticonChooser()->show();
-        emoticonChooser()->picture("png_img6")->clicked();
+        emoticonChooser()->picture("angry")->clicked();
         QVERIFY(emoticonWindow()->isVisible());
         QCOMPARE(emoticonWindow()->pos(), centred);
     }
@@ -328,7 +328,7 @@ private slots:
         QSet<int> seen;
         for (int i = 0; i < 60 && seen.size() < 3; ++i) {
             emoticonChooser()->show();
-            emoticonChooser()->picture("png_img3")->clicked();
+            emoticonChooser()->picture("contented")->clicked();
             QVERIFY(emoticonWindow()->glideDirection >= 0 && emoticonWindow()->glideDirection <= 2);
             seen << emoticonWindow()->glideDirection;
             emoticonWindow()->hide();

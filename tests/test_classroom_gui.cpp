@@ -198,14 +198,14 @@ private slots:
         moveMouse(QPoint(950, 550));
         QTest::qWait(300);
         screenshot("chooser");
-        emoticonChooser()->picture(QStringLiteral("png_img2"))->clicked();
+        emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
         emoticonWindow()->glideTimer.stop(); // hold it in the middle for the screenshot
         QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         QTest::qWait(400);
         QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
         const QImage screen = screenshot("emoticon-png");
 
-        const QImage picture = QImage(QStringLiteral(":/emoticons/png_img2.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = QImage(QStringLiteral(":/emoticons/broad-grin.png")).convertToFormat(QImage::Format_ARGB32);
         QRegion opaque;
         QRegion clear;
         for (int y = 0; y < picture.height(); y += 4) {
@@ -243,12 +243,12 @@ private slots:
     {
         // A still picture first, which leaves the window at its size.
         emoticonChooser()->show();
-        emoticonChooser()->picture(QStringLiteral("png_img2"))->clicked();
+        emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
         emoticonWindow()->glideTimer.stop();
         emoticonWindow()->hide();
         launcher()->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
-        emoticonChooser()->picture(QStringLiteral("gif_img4"))->clicked();
+        emoticonChooser()->picture(QStringLiteral("sweat"))->clicked();
         emoticonWindow()->glideTimer.stop();
         QTest::qWait(400);
         // The window keeps the last still picture's size; the animation

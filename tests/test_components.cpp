@@ -78,7 +78,7 @@ private slots:
     {
         QWidget window;
         PictureShape shape(&window);
-        shape.setImage(QImage(QStringLiteral(":/jbset/background.png")));
+        shape.setImage(QImage(QStringLiteral(":/pointer-settings/background.png")));
         shape.apply();
         const QRegion first = window.mask();
         shape.apply();

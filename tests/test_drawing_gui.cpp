@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
         QTest::qWait(300);
         QCOMPARE(drawingToolbar()->pos(), expected);
-        const QImage toolbarPicture(QStringLiteral(":/huatu/background.png"));
+        const QImage toolbarPicture(QStringLiteral(":/toolbar/background.png"));
         QImage screen = x11::screenshot();
         QVERIFY(x11::near(screen.pixel(expected + QPoint(130, 100)), toolbarPicture.pixel(130, 100)));
         QVERIFY(!launcher()->isVisible());

@@ -67,7 +67,7 @@ private slots:
         }
         // A light desktop behind the picture (a compositor paints its own).
         x11::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("white")});
-        const QImage hover = QImage(QStringLiteral(":/launcher/jb.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage hover = QImage(QStringLiteral(":/launcher/expanded-pointer.png")).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!hover.isNull());
         const QRect place(QPoint(300, 200), hover.size());
         QTest::qWait(700); // until a compositor has painted the new desktop

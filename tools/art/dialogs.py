@@ -14,7 +14,7 @@ def keyed_panel(w, h, draw, edge):
 
 # ------------------------------------------------------------ settings dialog
 
-def jbset_background():
+def pointer_settings_background():
     w, h = 175, 200
 
     def draw(ctx):
@@ -61,7 +61,7 @@ def jbset_background():
         figure(ctx, arrow, RED, shade=RED_SHADE, light=WHITE, gloss=0.5, lw=1.5)
         ctx.restore()
 
-    save(keyed_panel(w, h, draw, OUTLINE), "jbset/background.png")
+    save(keyed_panel(w, h, draw, OUTLINE), "pointer-settings/background.png")
 
 
 def cross(ctx, cx, cy, size, colour, light, bar):
@@ -88,7 +88,7 @@ def close_buttons(folder, w, h):
 
 # ------------------------------------------------------------ drawing toolbar
 
-def huatu_background():
+def toolbar_background():
     w, h = 148, 220
 
     def draw(ctx):
@@ -136,7 +136,7 @@ def huatu_background():
             ctx.fill()
             ctx.restore()
 
-    save(keyed_panel(w, h, draw, OUTLINE), "huatu/background.png")
+    save(keyed_panel(w, h, draw, OUTLINE), "toolbar/background.png")
 
 
 def icon_pen(ctx, w, h):
@@ -264,19 +264,19 @@ PLATE, PLATE_FRAME, FRAME_WIDTH = "#FFD54F", RED, 3
 ICONS = {
     "pen": ((27, 33), icon_pen),
     "line": ((32, 10), icon_line),
-    "yuan": ((30, 37), icon_ring),
-    "a": ((30, 35), icon_a),
-    "duo": ((30, 39), icon_hexagon),
-    "fang": ((25, 24), icon_square),
-    "xp": ((30, 33), icon_eraser),
-    "fd": ((30, 38), icon_magnifier),
+    "ellipse": ((30, 37), icon_ring),
+    "text": ((30, 35), icon_a),
+    "polygon": ((30, 39), icon_hexagon),
+    "rectangle": ((25, 24), icon_square),
+    "eraser": ((30, 33), icon_eraser),
+    "magnifier": ((30, 38), icon_magnifier),
 }
 
 # Where the buttons stand in the toolbar's tool well (103 x 128): a few of
 # them reach past its edge, so their art is drawn inside the part that shows.
 TOOL_WELL, WELL_MARGIN = (103, 128), 2
-TOOL_PLACES = {"pen": (6, 10), "line": (37, 23), "yuan": (73, 10), "a": (76, 50),
-               "duo": (41, 45), "fang": (7, 54), "xp": (8, 92), "fd": (61, 92)}
+TOOL_PLACES = {"pen": (6, 10), "line": (37, 23), "ellipse": (73, 10), "text": (76, 50),
+               "polygon": (41, 45), "rectangle": (7, 54), "eraser": (8, 92), "magnifier": (61, 92)}
 
 
 def art_box(name, w, h):
@@ -315,14 +315,14 @@ def tool_icon(name, selected):
 def tool_icons():
     for name in ICONS:
         for selected in (False, True):
-            save(tool_icon(name, selected), "huatu/%s%s.png" % (name, "_selected" if selected else ""))
+            save(tool_icon(name, selected), "toolbar/%s%s.png" % (name, "_selected" if selected else ""))
 
 
 def main():
-    jbset_background()
-    close_buttons("jbset", 18, 20)
-    huatu_background()
-    close_buttons("huatu", 23, 31)
+    pointer_settings_background()
+    close_buttons("pointer-settings", 18, 20)
+    toolbar_background()
+    close_buttons("toolbar", 23, 31)
     tool_icons()
 
 

@@ -368,18 +368,18 @@ def goodbye(ctx, i, n):
 
 
 def main():
-    thumbs("png_img1", False)
-    face_picture("png_img2", broad_grin)
-    face_picture("png_img3", contented)
-    face_picture("png_img4", crying)
-    thumbs("png_img5", True)
-    face_picture("png_img6", angry)
-    gif("gif_img1", (207, 210), 2, 15, laughing)
-    gif("gif_img2", (180, 180), 17, 8, cat)
-    gif("gif_img3", (200, 200), 9, 8, panda)
-    gif("gif_img4", (182, 156), 9, 12, sweat)
-    gif("gif_img5", (300, 188), 2, 50, signs)
-    gif("gif_img6", (173, 160), 9, 12, blushing)
+    thumbs("thumbs-up", False)
+    face_picture("broad-grin", broad_grin)
+    face_picture("contented", contented)
+    face_picture("crying", crying)
+    thumbs("thumbs-down", True)
+    face_picture("angry", angry)
+    gif("laughing", (207, 210), 2, 15, laughing)
+    gif("cat", (180, 180), 17, 8, cat)
+    gif("panda", (200, 200), 9, 8, panda)
+    gif("sweat", (182, 156), 9, 12, sweat)
+    gif("signs", (300, 188), 2, 50, signs)
+    gif("blushing", (173, 160), 9, 12, blushing)
     gif("quit", (200, 200), 3, 20, goodbye, rel_dir="quit")
 
 

@@ -5,14 +5,14 @@ from kit import *
 # Hot-spot rectangles inside the 162 x 154 picture (the picture sits at (1, 1)
 # in the window, so these are the window's hot spots moved by (-1, -1)).
 SPOTS = {
-    "jb": (69, 0, 51, 34),     # lightning: pointer
-    "wb": (101, 35, 51, 34),   # two speech bubbles: external media
-    "bq": (108, 73, 51, 36),   # round face: emoticons
-    "ht": (91, 115, 61, 38),   # pencil: drawing
+    "pointer": (69, 0, 51, 34),     # lightning: pointer
+    "media": (101, 35, 51, 34),   # two speech bubbles: external media
+    "emoticons": (108, 73, 51, 36),   # round face: emoticons
+    "drawing": (91, 115, 61, 38),   # pencil: drawing
 }
 NORMAL_SCALE = 0.92
 # enlarged look while highlighted; the bolt touches the picture's top edge
-HIGH_SCALE = {"jb": 1.0, "wb": 1.08, "bq": 1.08, "ht": 1.06}
+HIGH_SCALE = {"pointer": 1.0, "media": 1.08, "emoticons": 1.08, "drawing": 1.06}
 HALO = "#FFEB3B"
 
 
@@ -174,10 +174,10 @@ def draw_pencil_icon(ctx, hot):
 
 
 ICONS = {
-    "jb": (draw_bolt, bolt_path),
-    "wb": (bubbles, None),
-    "bq": (face, None),
-    "ht": (draw_pencil_icon, None),
+    "pointer": (draw_bolt, bolt_path),
+    "media": (bubbles, None),
+    "emoticons": (face, None),
+    "drawing": (draw_pencil_icon, None),
 }
 
 
@@ -232,10 +232,10 @@ def expanded(hot=None):
 def main():
     surface, ctx = canvas(80, 104)
     draw_apple(ctx)
-    save(surface, "launcher/back0.png")
-    save(expanded(), "launcher/back.png")
+    save(surface, "launcher/collapsed.png")
+    save(expanded(), "launcher/expanded.png")
     for key in SPOTS:
-        save(expanded(key), "launcher/%s.png" % key)
+        save(expanded(key), "launcher/expanded-%s.png" % key)
 
 
 if __name__ == "__main__":

@@ -85,7 +85,7 @@ def bamboo():
         ctx.stroke()
     ctx.restore()
     keep_margin(surface)
-    save(surface, "pointer/JB_zz.png")
+    save(surface, "pointer/bamboo.png")
 
 
 # ------------------------------------------------------------ pencil
@@ -172,7 +172,7 @@ def pencil_pointer():
         stroke_line(ctx, [(x, -t / 2), (x, t / 2)], "#78909C", 2)
     ctx.restore()
     keep_margin(surface)
-    save(surface, "pointer/JB_qb.png")
+    save(surface, "pointer/pencil.png")
 
 
 # ------------------------------------------------------------ big arrow
@@ -210,7 +210,7 @@ def arrow():
     ctx.stroke()
     ctx.restore()
     keep_margin(surface)
-    save(surface, "pointer/JB_jt.png")
+    save(surface, "pointer/big-arrow.png")
 
 
 # ------------------------------------------------------------ hands
@@ -249,7 +249,7 @@ def rod_pointer():
     figure(ctx, thumb, SKIN, shade=SKIN_SHADE, light=WHITE, gloss=0.6, lw=2)
     ctx.restore()
     keep_margin(surface)
-    save(surface, "pointer/JB_zc.png")
+    save(surface, "pointer/ruler.png")
 
 
 def finger_pointer():
@@ -289,7 +289,7 @@ def finger_pointer():
     stroke_line(ctx, [(40, -5), (40, 5)], SKIN_SHADE, 2)
     ctx.restore()
     keep_margin(surface)
-    save(surface, "pointer/JB_sz.png")
+    save(surface, "pointer/finger.png")
 
 
 def main():
