@@ -17,7 +17,7 @@ class SearchlightWindow : public QWidget
 public:
     explicit SearchlightWindow(Services &services);
 
-    // Bounds of the round shape (Shape1) and of the band (Shape2) in the
+    // Bounds of the round hole and of the band in the
     // window, which covers the screen from its top left corner.
     QRect circleBounds() const { return m_circle; }
     QRect bandBounds() const { return m_band; }

@@ -9,35 +9,35 @@ PictureButton::PictureButton(QWidget *parent)
 {
 }
 
-void PictureButton::setPicNormal(const QImage &picture)
+void PictureButton::setNormalPicture(const QImage &picture)
 {
     m_normal = picture;
     fitToPicture();
     update();
 }
 
-void PictureButton::setPicOnMouseDown(const QImage &picture)
+void PictureButton::setPressedPicture(const QImage &picture)
 {
     m_mouseDown = picture;
     fitToPicture();
     update();
 }
 
-void PictureButton::setPicOnMouseIn(const QImage &picture)
+void PictureButton::setHoverPicture(const QImage &picture)
 {
     m_mouseInPicture = picture;
     fitToPicture();
     update();
 }
 
-void PictureButton::setPicSelected(const QImage &picture)
+void PictureButton::setSelectedPicture(const QImage &picture)
 {
     m_selectedPicture = picture;
     fitToPicture();
     update();
 }
 
-void PictureButton::setPicDisabled(const QImage &picture)
+void PictureButton::setDisabledPicture(const QImage &picture)
 {
     m_disabled = picture;
     fitToPicture();

@@ -34,11 +34,11 @@ public:
 
     explicit PictureButton(QWidget *parent = nullptr);
 
-    void setPicNormal(const QImage &picture);
-    void setPicOnMouseDown(const QImage &picture);
-    void setPicOnMouseIn(const QImage &picture);
-    void setPicSelected(const QImage &picture);
-    void setPicDisabled(const QImage &picture);
+    void setNormalPicture(const QImage &picture);
+    void setPressedPicture(const QImage &picture);
+    void setHoverPicture(const QImage &picture);
+    void setSelectedPicture(const QImage &picture);
+    void setDisabledPicture(const QImage &picture);
 
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }

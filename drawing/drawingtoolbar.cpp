@@ -81,8 +81,8 @@ void DrawingToolbar::buildControls()
 
     m_closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
     m_closeButton->setTransparent(true);
-    m_closeButton->setPicNormal(QImage(QStringLiteral(":/toolbar/close.png")));
-    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/toolbar/close_down.png")));
+    m_closeButton->setNormalPicture(QImage(QStringLiteral(":/toolbar/close.png")));
+    m_closeButton->setPressedPicture(QImage(QStringLiteral(":/toolbar/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
@@ -112,8 +112,8 @@ void DrawingToolbar::buildToolButtons()
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoSize(true);
         button->setTransparent(true);
-        button->setPicNormal(QImage(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.icon))));
-        button->setPicSelected(QImage(QStringLiteral(":/toolbar/%1_selected.png").arg(QLatin1String(b.icon))));
+        button->setNormalPicture(QImage(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.icon))));
+        button->setSelectedPicture(QImage(QStringLiteral(":/toolbar/%1_selected.png").arg(QLatin1String(b.icon))));
         button->move(b.at);
         button->setToolTip(QString::fromUtf8(b.tip) + QLatin1Char('\n') + drawingKeysHelp());
         connect(button, &PictureButton::clicked, this, b.click);

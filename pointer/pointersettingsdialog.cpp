@@ -82,8 +82,8 @@ void PointerSettingsDialog::buildControls()
     m_closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
     m_closeButton->setAutoSize(true);
     m_closeButton->setTransparent(true);
-    m_closeButton->setPicNormal(QImage(QStringLiteral(":/pointer-settings/close.png")));
-    m_closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/pointer-settings/close_down.png")));
+    m_closeButton->setNormalPicture(QImage(QStringLiteral(":/pointer-settings/close.png")));
+    m_closeButton->setPressedPicture(QImage(QStringLiteral(":/pointer-settings/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("保存并关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
 

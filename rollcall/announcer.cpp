@@ -112,11 +112,11 @@ QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &win
     return picture;
 }
 
-void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize)
+void writeOnDesktop(const QString &text, const QString &face, int x, int y, int pointSize)
 {
     const QPoint at(x, y);
     const QRect screen(QPoint(0, 0), screenSize());
-    const QPainterPath path = announcementPathOnScreen(announcementPath(Str, announcementFont(Font, FontSize)), at, screen);
+    const QPainterPath path = announcementPathOnScreen(announcementPath(text, announcementFont(face, pointSize)), at, screen);
     const QRect window = announcementWindowRect(path, at, screen);
     if (window.isEmpty())
         return;
@@ -126,7 +126,7 @@ void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int F
     const bool blended = Platform::instance().hasCompositor();
     auto *announcement = new AnnounceWindow(announcementPicture(path, at, window, blended), window, at);
     announcement->setObjectName(QStringLiteral("announcement"));
-    announcement->setAccessibleName(Str);
+    announcement->setAccessibleName(text);
     announcement->show();
 }
 

@@ -64,10 +64,10 @@ inline constexpr QRgb kAnnouncementFill = 0xFFFF0000;    // red
 inline constexpr QRgb kAnnouncementOutline = 0xFF0000A0; // RGB(0, 0, 160)
 inline const QString kAnnouncementFace = QStringLiteral("Times New Roman");
 
-// Writes `Str` onto the desktop with its text cell's top left corner at
+// Writes `text` onto the desktop with its text cell's top left corner at
 // (x, y): a window of its own above all others that takes no focus and lets
 // every click through. It stays until a clearDesktopArea() covers it.
-void writeOnDesktop(const QString &Str, const QString &Font, int x, int y, int FontSize);
+void writeOnDesktop(const QString &text, const QString &face, int x, int y, int pointSize);
 // Removes what the announcements show inside the rectangle from (x, y) to
 // (x1, y1), right and bottom outside it. The parts of a text outside the
 // rectangle stay, as on a screen that repaints only that rectangle, unless

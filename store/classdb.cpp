@@ -220,16 +220,16 @@ bool Query::locatePrefix(const QString &fieldName, const QString &prefix)
     return false;
 }
 
-void openQuery(Query &query, const QString &sqlstr)
+void openQuery(Query &query, const QString &statement)
 {
     query.close();
-    query.setSql(sqlstr);
+    query.setSql(statement);
     query.open();
 }
 
-void execQuery(Query &query, const QString &sqlstr)
+void execQuery(Query &query, const QString &statement)
 {
     query.close();
-    query.setSql(sqlstr);
+    query.setSql(statement);
     query.execSql();
 }

@@ -102,6 +102,6 @@ private:
 };
 
 // Close the query, replace its statement, open it (positioned on the first record).
-void openQuery(Query &query, const QString &sqlstr);
+void openQuery(Query &query, const QString &statement);
 // Close the query, replace its statement, execute it.
-void execQuery(Query &query, const QString &sqlstr);
+void execQuery(Query &query, const QString &statement);

@@ -154,11 +154,11 @@ private slots:
         PictureButton button;
         button.setAutoSize(true);
         const QSize size(18, 20);
-        if (pictures.contains('N')) button.setPicNormal(solid(size, Qt::white));
-        if (pictures.contains('D')) button.setPicOnMouseDown(solid(size, Qt::red));
-        if (pictures.contains('I')) button.setPicOnMouseIn(solid(size, Qt::green));
-        if (pictures.contains('S')) button.setPicSelected(solid(size, Qt::blue));
-        if (pictures.contains('X')) button.setPicDisabled(solid(size, Qt::gray));
+        if (pictures.contains('N')) button.setNormalPicture(solid(size, Qt::white));
+        if (pictures.contains('D')) button.setPressedPicture(solid(size, Qt::red));
+        if (pictures.contains('I')) button.setHoverPicture(solid(size, Qt::green));
+        if (pictures.contains('S')) button.setSelectedPicture(solid(size, Qt::blue));
+        if (pictures.contains('X')) button.setDisabledPicture(solid(size, Qt::gray));
         QSignalSpy clicked(&button, &PictureButton::clicked);
         QSignalSpy released(&button, &PictureButton::mouseUp);
 
@@ -199,8 +199,8 @@ private slots:
     {
         PictureButton button;
         button.setAutoSize(true);
-        button.setPicNormal(solid(QSize(40, 30), Qt::white));
-        button.setPicOnMouseDown(solid(QSize(40, 30), Qt::lightGray));
+        button.setNormalPicture(solid(QSize(40, 30), Qt::white));
+        button.setPressedPicture(solid(QSize(40, 30), Qt::lightGray));
         button.setColor(Qt::red);
         QCOMPARE(button.size(), QSize(40, 30));
         QCOMPARE(button.captionRect(), QRect(0, 0, 40, 30));
@@ -219,8 +219,8 @@ private slots:
     {
         PictureButton button;
         button.setAutoSize(true);
-        button.setPicNormal(solid(QSize(18, 20), Qt::white));
-        button.setPicSelected(solid(QSize(30, 33), Qt::blue));
+        button.setNormalPicture(solid(QSize(18, 20), Qt::white));
+        button.setSelectedPicture(solid(QSize(30, 33), Qt::blue));
         QCOMPARE(button.size(), QSize(18, 20));
         button.setSelected(true);
         QCOMPARE(button.size(), QSize(30, 33));
