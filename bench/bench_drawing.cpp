@@ -207,6 +207,16 @@ double timedFrameMs(Surface &surface, const std::function<QRegion()> &command)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Runs a canvas command and keeps how long the picture took, before painting.
+QRegion timedCommand(double &ms, const std::function<QRegion()> &command)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QRegion changed = command();
+    ms = double(timer.nsecsElapsed()) / 1e6;
+    return changed;
+}
+
 void historyFigures(QSize size)
 {
     Surface surface(size);
@@ -240,10 +250,14 @@ void historyFigures(QSize size)
         surface.canvas.drawLine(QPen(QColor::fromHsv(y % 360, 200, 255), 40, Qt::SolidLine, Qt::FlatCap), {0, y + 20},
                                 {size.width(), y + 20});
     const double clear = timedFrameMs(surface, [&] { return surface.canvas.clearInk(); });
-    const double undoClear = timedFrameMs(surface, [&] { return surface.canvas.undo(); });
-    const double redoClear = timedFrameMs(surface, [&] { return surface.canvas.redo(); });
-    std::printf("%dx%d Delete of a screen covered with ink: %.2f ms; its undo %.2f ms, redo %.2f ms; history now %.1f MB\n",
-                size.width(), size.height(), clear, undoClear, redoClear, surface.canvas.historyBytes() / 1e6);
+    double undoCanvas = 0;
+    double redoCanvas = 0;
+    const double undoClear = timedFrameMs(surface, [&] { return timedCommand(undoCanvas, [&] { return surface.canvas.undo(); }); });
+    const double redoClear = timedFrameMs(surface, [&] { return timedCommand(redoCanvas, [&] { return surface.canvas.redo(); }); });
+    std::printf("%dx%d Delete of a screen covered with ink: %.2f ms; its undo %.2f ms (picture %.2f ms), redo %.2f ms"
+                " (picture %.2f ms); history now %.1f MB\n",
+                size.width(), size.height(), clear, undoClear, undoCanvas, redoClear, redoCanvas,
+                surface.canvas.historyBytes() / 1e6);
 }
 
 // Ctrl+S: what the GUI thread spends, the time until the file is written,

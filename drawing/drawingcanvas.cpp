@@ -35,7 +35,6 @@ void DrawingCanvas::setPicture(const QImage &screen)
 {
     // Copies of its own now, so that the first stroke does not pay for them.
     m_screen = screen.format() == QImage::Format_RGB32 ? screen.copy() : screen.convertToFormat(QImage::Format_RGB32);
-    m_picture = m_screen.copy();
     m_pages = InkPages();
     m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
     m_board = Board::Screen;
@@ -58,34 +57,35 @@ QRegion DrawingCanvas::setBoard(Board board)
     endAction();
     m_band.reset();
     m_board = board;
-    compose(m_picture.rect());
-    return m_picture.rect();
+    return m_screen.rect();
 }
 
-void DrawingCanvas::compose(const QRegion &area)
+void DrawingCanvas::paintPage(QPainter &painter, const QRect &rect) const
 {
-    if (area.isEmpty())
-        return;
-    QPainter painter(&m_picture);
-    const InkPage *ink = page();
-    for (const QRect &rect : area) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (m_board == Board::Screen)
-            painter.drawImage(rect.topLeft(), m_screen, rect);
-        else
-            painter.fillRect(rect, m_board == Board::White ? Qt::white : Qt::black);
-        if (ink) {
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(rect.topLeft(), ink->ink(), rect);
-        }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (m_board == Board::Screen)
+        painter.drawImage(rect.topLeft(), m_screen, rect);
+    else
+        painter.fillRect(rect, m_board == Board::White ? Qt::white : Qt::black);
+    if (const InkPage *ink = page()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(rect.topLeft(), ink->ink(), rect);
     }
+}
+
+QImage DrawingCanvas::picture() const
+{
+    QImage image(m_screen.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintPage(painter, image.rect());
+    return image;
 }
 
 InkPage &DrawingCanvas::pageToDrawOn()
 {
     auto &slot = m_pages.pages[int(m_board)];
     if (!slot)
-        slot = std::make_unique<InkPage>(m_picture.size());
+        slot = std::make_unique<InkPage>(m_screen.size());
     if (m_actionOpen && !slot->stepOpen())
         slot->beginStep();
     return *slot;
@@ -130,7 +130,6 @@ QRegion DrawingCanvas::undo()
     if (!page())
         return {};
     const QRegion changed = page()->undo();
-    compose(changed);
     return changed;
 }
 
@@ -140,7 +139,6 @@ QRegion DrawingCanvas::redo()
     if (!page())
         return {};
     const QRegion changed = page()->redo();
-    compose(changed);
     return changed;
 }
 
@@ -173,7 +171,6 @@ InkPages DrawingCanvas::takePages()
     m_board = Board::Screen;
     if (!m_screen.isNull()) {
         m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
-        compose(m_picture.rect());
     }
     return taken;
 }
@@ -188,13 +185,12 @@ QRegion DrawingCanvas::restorePages(InkPages pages)
     m_band.reset();
     m_pages = std::move(pages);
     m_board = m_pages.board;
-    compose(m_picture.rect());
-    return m_picture.rect();
+    return m_screen.rect();
 }
 
 QImage DrawingCanvas::composed() const
 {
-    QImage image = m_picture;
+    QImage image = picture();
     if (m_band) {
         QPainter painter(&image);
         draw(painter, *m_band);
@@ -262,7 +258,6 @@ QRegion DrawingCanvas::drawLine(const QPen &pen, QPoint from, QPoint to)
         painter.setPen(ink);
         painter.drawLine(from, to);
     }
-    compose(changed);
     return changed;
 }
 
@@ -273,7 +268,6 @@ QRegion DrawingCanvas::erase(const QRect &rect)
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.fillRect(rect, Qt::transparent);
     }
-    compose(rect);
     return rect;
 }
 
@@ -281,7 +275,7 @@ QRegion DrawingCanvas::drawText(QPoint topLeft, const QString &text, const QFont
 {
     if (text.isEmpty())
         return {};
-    const QRect bounds(topLeft, QSize(m_picture.width() + 1, m_picture.height() + 1));
+    const QRect bounds(topLeft, QSize(m_screen.width() + 1, m_screen.height() + 1));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     // Glyphs may reach beyond their advance: the ink box covers both.
     const QFontMetrics metrics(font);
@@ -294,7 +288,6 @@ QRegion DrawingCanvas::drawText(QPoint topLeft, const QString &text, const QFont
         painter.setPen(visibleInk(m_board, color));
         painter.drawText(bounds, flags, text);
     }
-    compose(drawn);
     return drawn;
 }
 
@@ -304,7 +297,6 @@ QRegion DrawingCanvas::clearInk()
     if (!page())
         return {};
     const QRegion changed = page()->clear();
-    compose(changed);
     return changed;
 }
 
@@ -339,7 +331,6 @@ QRegion DrawingCanvas::commitRubberBand()
         QPainter painter(&inkFor(covered));
         draw(painter, *m_band);
     }
-    compose(covered);
     // The picture now looks as the window already showed it.
     m_band.reset();
     return {};
@@ -347,8 +338,10 @@ QRegion DrawingCanvas::commitRubberBand()
 
 void DrawingCanvas::paint(QPainter &painter, const QRegion &area) const
 {
+    painter.save();
     for (const QRect &rect : area)
-        painter.drawImage(rect.topLeft(), m_picture, rect);
+        paintPage(painter, rect);
+    painter.restore();
     if (m_band) {
         painter.save();
         painter.setClipRegion(area);

@@ -50,8 +50,9 @@ class DrawingCanvas
 public:
     // A new snapshot of the screen: the screen page is shown, all ink is gone.
     void setPicture(const QImage &screen);
-    // What the page on show looks like: its background with its ink.
-    const QImage &picture() const { return m_picture; }
+    // What the page on show looks like: its background with its ink. Made
+    // afresh on each call; windows paint the page straight from its parts.
+    QImage picture() const;
     // The picture with the rubber band drawn in, as the window shows it.
     QImage composed() const;
 
@@ -109,11 +110,10 @@ private:
     InkPage &pageToDrawOn();
     // Opens the ink of `area` for painting.
     QImage &inkFor(const QRegion &area);
-    // Rebuilds the picture in `area` from the background and the ink.
-    void compose(const QRegion &area);
+    // Paints the page's background and its ink in `rect`.
+    void paintPage(QPainter &painter, const QRect &rect) const;
 
     QImage m_screen;
-    QImage m_picture;
     Board m_board = Board::Screen;
     InkPages m_pages;
     bool m_actionOpen = false;

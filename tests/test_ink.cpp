@@ -37,7 +37,7 @@ void stroke(ToolStroke &tool, Tool kind, const Points &points, const ToolbarValu
     tool.release(kind, points.last(), values);
 }
 
-enum class Action { Pen, Line, FilledEllipse, Rectangle, PolygonSegment, Text, Eraser, Clear, Doodle };
+enum class Action { Pen, Line, FilledEllipse, Rectangle, PolygonSegment, Text, Eraser, Clear, ClearCoveredPage, Doodle };
 
 // One drawing action of each kind, as the overlay runs it.
 void perform(DrawingCanvas &canvas, Action action)
@@ -59,7 +59,8 @@ void perform(DrawingCanvas &canvas, Action action)
         canvas.drawText({200, 200}, QStringLiteral("课堂"), committedTextFont(), Qt::darkGreen);
         break;
     case Action::Eraser: stroke(tool, Tool::Eraser, {{60, 60}, {100, 60}, {160, 80}, {250, 60}}, values); break;
-    case Action::Clear: canvas.clearInk(); break;
+    case Action::Clear:
+    case Action::ClearCoveredPage: canvas.clearInk(); break;
     case Action::Doodle: {
         DoodleStroke doodle(canvas);
         doodle.setPen(Qt::red, 8);
@@ -72,11 +73,15 @@ void perform(DrawingCanvas &canvas, Action action)
     }
 }
 
-// Ink to act on: a thick stroke right across the picture.
-void drawFirstInk(DrawingCanvas &canvas)
+// Ink to act on: a thick stroke right across the picture, or for a clear of
+// a covered page one so wide that it covers most of it.
+void drawFirstInk(DrawingCanvas &canvas, Action before = Action::Pen)
 {
     ToolStroke tool(canvas);
-    stroke(tool, Tool::Pen, {{0, 60}, {320, 70}, {639, 60}}, {Qt::red, "30", 0, Qt::gray});
+    if (before == Action::ClearCoveredPage)
+        stroke(tool, Tool::Pen, {{0, 240}, {320, 250}, {639, 240}}, {Qt::red, "400", 0, Qt::gray});
+    else
+        stroke(tool, Tool::Pen, {{0, 60}, {320, 70}, {639, 60}}, {Qt::red, "30", 0, Qt::gray});
 }
 
 // Every pixel that differs between two pictures lies in `area`.
@@ -114,6 +119,8 @@ private slots:
         QTest::newRow("pen on the white board") << int(Action::Pen) << int(Board::White);
         QTest::newRow("eraser on the black board") << int(Action::Eraser) << int(Board::Black);
         QTest::newRow("clear on the black board") << int(Action::Clear) << int(Board::Black);
+        QTest::newRow("clear of a page covered with ink") << int(Action::ClearCoveredPage) << int(Board::Screen);
+        QTest::newRow("clear of a covered white board") << int(Action::ClearCoveredPage) << int(Board::White);
     }
 
     void undoAndRedoEveryAction()
@@ -124,7 +131,7 @@ private slots:
         canvas.setPicture(pattern());
         canvas.setBoard(Board(board));
         const QImage bare = canvas.picture();
-        drawFirstInk(canvas);
+        drawFirstInk(canvas, Action(action));
         const QImage before = canvas.picture();
         perform(canvas, Action(action));
         const QImage after = canvas.picture();
@@ -173,9 +180,10 @@ private slots:
         ToolStroke tool(canvas);
         // The eraser works where the mouse moves: squares side by side.
         stroke(tool, Tool::Eraser, {{100, 60}, {100, 60}, {124, 60}, {148, 60}, {172, 60}}, {});
+        const QImage erased = canvas.picture();
         for (int y = 48; y < 72; ++y)
             for (int x = 88; x < 184; ++x)
-                QVERIFY2(canvas.picture().pixel(x, y) == snapshot.pixel(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                QVERIFY2(erased.pixel(x, y) == snapshot.pixel(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
         // Outside the squares the ink stays.
         QCOMPARE(canvas.picture().pixel(300, 68), QColor(Qt::red).rgb());
         QCOMPARE(eraserSquare({100, 60}), QRect(88, 48, 24, 24));
