@@ -1,7 +1,13 @@
 #include "app.h"
 
+#include "autostart.h"
+#include "commandline.h"
 #include "importcommand.h"
+#include "instanceactions.h"
 #include "launcherwindow.h"
+#include "singleinstance.h"
+#include "common/datafolderchoice.h"
+#include "common/messages.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
@@ -13,9 +19,14 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
 
+#include <cstdio>
+
 namespace {
+
+Q_LOGGING_CATEGORY(startLog, "ketang.start")
 
 // The program draws on the whole screen, follows the mouse everywhere and
 // stacks over other programs; Wayland allows none of that, XWayland does.
@@ -40,13 +51,80 @@ void installQtChinese(QApplication &app, QTranslator &translator)
         app.installTranslator(&translator);
 }
 
-} // namespace
-
-int runKetang(int argc, char **argv)
+void print(std::FILE *stream, const QString &text)
 {
-    // The technician's import needs no screen.
-    if (const std::optional<int> status = runImportCommand(argc, argv))
-        return *status;
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+}
+
+// Later boxes wait for the run loop, so that they come up over the apple.
+void reportLater(const QString &problem)
+{
+    qCWarning(startLog).noquote() << problem;
+    QMetaObject::invokeMethod(qApp, [problem] { showError(nullptr, problem); }, Qt::QueuedConnection);
+}
+
+// A box that someone can see and answer; on Qt's offscreen platform it
+// would wait for ever.
+bool haveScreen()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool onScreen = platform.isEmpty() || platform.startsWith(QLatin1String("xcb")) || platform.startsWith(QLatin1String("wayland"));
+    return onScreen && (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+// --help, --version and options that cannot be read: answered at once.
+int answerAtOnce(const CommandLine &commandLine)
+{
+    switch (commandLine.outcome) {
+    case CommandLine::Outcome::Help:
+        print(stdout, usageText());
+        return 0;
+    case CommandLine::Outcome::Version:
+        print(stdout, versionText());
+        return 0;
+    case CommandLine::Outcome::Error:
+    case CommandLine::Outcome::Run:
+        break;
+    }
+    print(stderr, commandLine.error);
+    return kUsageExitStatus;
+}
+
+// A program holds the lock but took no request.
+int reportUnanswered(int argc, char **argv, const QString &problem)
+{
+    print(stderr, problem);
+    if (haveScreen()) {
+        QApplication app(argc, argv);
+        showError(nullptr, problem);
+    }
+    return 1;
+}
+
+// A writable "data" beside the program, or the user's own data folder laid
+// out from the installed defaults.
+void chooseData()
+{
+    const DataFolderChoice choice = useChosenDataFolder();
+    if (!choice.problem.isEmpty())
+        reportLater(choice.problem);
+}
+
+// Later starts' requests go to the launcher's commands.
+void takeRequests(SingleInstance &instance, WindowSet &windows)
+{
+    QString problem;
+    if (!instance.listen(&problem))
+        reportLater(problem);
+    QObject::connect(&instance, &SingleInstance::requested, windows.launcher(),
+                     [&windows](const InstanceRequest &request) { carryOut(windows, request); });
+}
+
+// The program itself: the windows and the run loop.
+int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInstance &instance, const QString &lockProblem)
+{
     preferX11();
     // Of Qt's media backends only GStreamer copes with a machine that has no
     // sound device.
@@ -58,12 +136,54 @@ int runKetang(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     QTranslator qtChinese;
     installQtChinese(app, qtChinese);
+    if (!lockProblem.isEmpty())
+        reportLater(lockProblem);
+    chooseData();
 
     ClassDb db;
     SpeechService voice;
     WavPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     WindowSet windows(services);
+    addAutostartItem(windows.launcher()->submenu(QStringLiteral("helpMenu")));
+    if (lockProblem.isEmpty())
+        takeRequests(instance, windows);
     windows.launcher()->show();
+    // After the launcher's own start-up work, which its show has queued.
+    if (request.action != InstanceRequest::Action::Show)
+        QMetaObject::invokeMethod(windows.launcher(), [&windows, request] { carryOut(windows, request); }, Qt::QueuedConnection);
     return app.exec();
+}
+
+} // namespace
+
+int runKetang(int argc, char **argv)
+{
+    // The technician's import needs no screen.
+    if (const std::optional<int> status = runImportCommand(argc, argv))
+        return *status;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Read before anything needs a display, so that --help works anywhere.
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.outcome != CommandLine::Outcome::Run)
+        return answerAtOnce(commandLine);
+
+    // A later start hands its request over before it opens a display.
+    SingleInstance instance;
+    QString problem;
+    switch (instance.claimOrDeliver(commandLine.request, &problem)) {
+    case SingleInstance::Role::Delivered:
+        return 0;
+    case SingleInstance::Role::Failed:
+        return reportUnanswered(argc, argv, problem);
+    case SingleInstance::Role::First:
+    case SingleInstance::Role::Unguarded:
+        break;
+    }
+    // Nothing runs, so there is nothing to end.
+    if (commandLine.request.action == InstanceRequest::Action::Quit)
+        return 0;
+    return runProgram(argc, argv, commandLine.request, instance, problem);
 }

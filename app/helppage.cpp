@@ -45,7 +45,7 @@ QList<HelpElement> helpPageElements()
 QSize helpPageSize()
 {
     // As wide as the window leaves beside its scroll bar, so that nothing
-    // runs under the bar or needs scrolling sideways; the contact block ends
-    // at y 3094.
-    return {kHelpPageWidth, 3110};
+    // runs under the bar or needs scrolling sideways; the line naming the
+    // data folder, under the contact block, ends at y 3121.
+    return {kHelpPageWidth, 3136};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/keyboardreturn.h"
 
+#include "common/datafolder.h"
 #include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
@@ -9,6 +10,7 @@
 
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -130,8 +132,8 @@ void HelpWindow::buildContactBlock(QWidget *page)
     const ContactDetails details = ContactDetails::read();
     const QStringList lines = {
         details.credit.isEmpty() ? QStringLiteral("课堂助手：上课演示的好帮手") : details.credit,
-        details.email.isEmpty() ? QStringLiteral("使用说明：程序文件夹 data 中的 README.md") : QStringLiteral("电子邮件：") + details.email,
-        details.phone.isEmpty() ? QStringLiteral("联系方式可填写在 data/contact.ini 中") : QStringLiteral("电话：") + details.phone,
+        details.email.isEmpty() ? QStringLiteral("使用说明：数据文件夹中的 README.md") : QStringLiteral("电子邮件：") + details.email,
+        details.phone.isEmpty() ? QStringLiteral("联系方式可填写在数据文件夹的 contact.ini 中") : QStringLiteral("电话：") + details.phone,
     };
     int y = 2990;
     for (int i = 0; i < lines.size(); ++i) {
@@ -147,6 +149,12 @@ void HelpWindow::buildContactBlock(QWidget *page)
     m_webLink->setStyleSheet(QStringLiteral("color: red;"));
     m_webLink->setCursor(Qt::PointingHandCursor);
     m_webLink->installEventFilter(this);
+
+    // Where the teacher's lists, settings and sounds are, to back them up.
+    QLabel *folder = plainLabel(QStringLiteral("数据文件夹：") + QDir::toNativeSeparators(DataFolder::folder()), page);
+    folder->setObjectName(QStringLiteral("dataFolderLine"));
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fitLine(folder, {28, 3100}, kHelpPageWidth - 8);
 }
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)

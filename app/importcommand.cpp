@@ -1,6 +1,7 @@
 #include "importcommand.h"
 
 #include "common/datafolder.h"
+#include "common/datafolderchoice.h"
 #include "rollcall/nameimport.h"
 #include "store/classdb.h"
 
@@ -46,6 +47,9 @@ std::optional<int> runImportCommand(int argc, char **argv)
         print(stderr, QStringLiteral("用法：ketang --import 文件 [--sheet 工作表] [--class 班级]"));
         return 2;
     }
+    // The class database of the data folder that the program itself uses.
+    if (const QString problem = useChosenDataFolder().problem; !problem.isEmpty())
+        print(stderr, problem);
     ClassDb db(QStringLiteral("ketang-import"));
     try {
         db.open(DataFolder::database());

@@ -6,6 +6,7 @@
 
 namespace {
 QString g_baseDir;
+QString g_chosenFolder;
 }
 
 QString DataFolder::baseDir()
@@ -18,9 +19,21 @@ void DataFolder::setBaseDirForTests(const QString &dir)
     g_baseDir = dir;
 }
 
+QString DataFolder::folder()
+{
+    if (g_baseDir.isEmpty() && !g_chosenFolder.isEmpty())
+        return g_chosenFolder;
+    return baseDir() + QStringLiteral("/data");
+}
+
+void DataFolder::use(const QString &folder)
+{
+    g_chosenFolder = folder;
+}
+
 QString DataFolder::path(const QString &relative)
 {
-    return baseDir() + QStringLiteral("/data/") + relative;
+    return folder() + QLatin1Char('/') + relative;
 }
 
 QString DataFolder::database() { return path(QStringLiteral("mingdan.db")); }

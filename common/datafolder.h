@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// The folder "data" beside the executable. Paths are built at the moment of
-// use, so a folder that appears or moves while the program runs is found.
+// The folder that holds what the teacher edits: "data" beside the
+// executable, or the user's own data folder that start-up chose instead (see
+// datafolderchoice.h). Paths are built at the moment of use, so a file that
+// appears while the program runs is found.
 class DataFolder
 {
 public:
@@ -11,7 +13,12 @@ public:
     static QString baseDir();
     static void setBaseDirForTests(const QString &dir);
 
-    static QString path(const QString &relative); // baseDir()/data/relative
+    // The data folder in use: baseDir()/data until start-up chose another;
+    // a test's base folder wins over that choice.
+    static QString folder();
+    static void use(const QString &folder);
+
+    static QString path(const QString &relative); // folder()/relative
     static QString database();                    // data/mingdan.db
     static QString pointerSettings();             // data/jbset.ini
     static QString voiceInstaller();              // data/ttscn.sh

@@ -19,8 +19,13 @@ void PointerCommands::startDoodle()
 
 void PointerCommands::startDefaultPointer()
 {
+    startPointer(PointerSettings::read().isDoodleType());
+}
+
+void PointerCommands::startPointer(bool doodle)
+{
     const PointerSettings settings = PointerSettings::read();
-    if (settings.isDoodleType()) {
+    if (doodle) {
         m_state.picture = settings.doodlePicture();
         startDoodle();
         return;

@@ -17,6 +17,9 @@ public:
 
     // In cursor type the hot spot switches the pointer on and off.
     void startDefaultPointer();
+    // The hot spot's command in the type given rather than the settings'
+    // (a request from the command line names the type).
+    void startPointer(bool doodle);
     void choosePicture(PointerPicture picture);
 
 signals:

@@ -164,6 +164,20 @@ private slots:
         }
     }
 
+    // The teacher finds where the lists and settings are kept, to back
+    // them up: the page's last line.
+    void theDataFolderIsNamedAtTheEnd()
+    {
+        helpWindow()->show();
+        auto *line = helpPage()->findChild<QLabel *>(QStringLiteral("dataFolderLine"));
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("数据文件夹：") + DataFolder::folder());
+        QVERIFY(DataFolder::folder().startsWith(m_dir.path()));
+        for (QLabel *other : helpPage()->findChildren<QLabel *>())
+            QVERIFY(other == line || other->geometry().bottom() < line->y());
+        QVERIFY(helpPage()->rect().contains(line->geometry()));
+    }
+
     void opensAtTheTopEveryTime()
     {
         helpWindow()->show();

@@ -58,7 +58,9 @@ inline QRect waitForWindow(const QRegularExpression &pattern, int ms = 10000)
 }
 
 // A copy of the program in a folder of its own, with or without a fresh data
-// folder beside it (the program finds its data beside the executable).
+// folder beside it (the program finds its data beside the executable). Its
+// user data folder is in the copy's folder too, and no installed defaults
+// of the machine reach it.
 class ProgramCopy
 {
 public:
@@ -73,9 +75,20 @@ public:
     ~ProgramCopy() { stop(); }
 
     QString folder() const { return m_dir.path(); }
-    void start()
+    QString program() const { return m_dir.filePath(QStringLiteral("ketang")); }
+    QString userDataFolder() const { return m_dir.filePath(QStringLiteral("user-data/ketang")); }
+    QProcessEnvironment environment() const
     {
-        m_process.setProgram(m_dir.filePath(QStringLiteral("ketang")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("user-data")));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_dir.filePath(QStringLiteral("no-system-data")));
+        return environment;
+    }
+    void start(const QStringList &arguments = {})
+    {
+        m_process.setProgram(program());
+        m_process.setArguments(arguments);
+        m_process.setProcessEnvironment(environment());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start();
         m_process.waitForStarted();

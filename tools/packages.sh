@@ -60,6 +60,15 @@ configure_ketang() {
     cmake -S . -B "${1:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 }
 
+# What a start of the program needs: the program and the tool that writes
+# its data folder. Tests and benchmarks are left to tools/test, so that a
+# first tools/run does not wait for them.
+build_program() {
+    configure_ketang build
+    cmake --build build --target ketang ketang-mkdata -j"$(nproc)"
+    tools/layout-data build/data
+}
+
 build_ketang() {
     configure_ketang build
     cmake --build build -j"$(nproc)"
