@@ -167,6 +167,13 @@ bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void HelpWindow::showInFront()
+{
+    show();
+    raise();
+    m_services.platform.activateWindow(winId());
+}
+
 void HelpWindow::showEvent(QShowEvent *event)
 {
     if (!m_built)

@@ -15,6 +15,11 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(Services &services);
 
+    // Shows the help in front with the keyboard: a managed window stands in
+    // front of a focused full-screen slideshow only while it is active. The
+    // slideshow gets the keyboard back when the help closes.
+    void showInFront();
+
     QScrollArea *page() const { return m_scroll; }
     QPushButton *contactButton() const { return m_contactButton; }
     QLabel *webLink() const { return m_webLink; }

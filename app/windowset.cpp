@@ -141,9 +141,6 @@ void WindowSet::connectHelpAndExit()
 {
     LauncherWindow *launcher = m_launcher.get();
     HelpWindow *help = m_helpWindow.get();
-    QObject::connect(launcher, &LauncherWindow::helpRequested, help, [help] {
-        help->show();
-        help->raise();
-    });
+    QObject::connect(launcher, &LauncherWindow::helpRequested, help, &HelpWindow::showInFront);
     QObject::connect(launcher, &LauncherWindow::exitRequested, m_exitSlide.get(), &QWidget::show);
 }

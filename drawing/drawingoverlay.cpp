@@ -90,6 +90,28 @@ void DrawingOverlay::takeKeyboard()
         m_keyboard->takeKeyboard();
 }
 
+void DrawingOverlay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        QTimer::singleShot(0, this, &DrawingOverlay::keyboardLost);
+}
+
+void DrawingOverlay::keyboardLost()
+{
+    // The overlay covers the screen, so the teacher cannot have clicked
+    // another program: the window manager handed the keyboard back to the
+    // slideshow after one of our dialogs closed, and Escape would go there.
+    // Our own windows (the colour dialog, the magnifier) may have it. Taken
+    // back at most twice a second, so as never to fight a window manager.
+    if (!isVisible() || QApplication::activeWindow() || QApplication::activeModalWidget())
+        return;
+    if (m_lastKeyboardRetake.isValid() && m_lastKeyboardRetake.elapsed() < 500)
+        return;
+    m_lastKeyboardRetake.start();
+    m_keyboard->takeKeyboard();
+}
+
 bool DrawingOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape

@@ -4,6 +4,7 @@
 #include "toolstroke.h"
 
 #include <QImage>
+#include <QElapsedTimer>
 #include <QWidget>
 
 class DrawingCommands;
@@ -76,6 +77,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +93,7 @@ private:
     KeyboardReturn *m_keyboard = nullptr;
 
     bool escapePressed();
+    void keyboardLost();
     bool doodleMode() const;
     QWidget *pointerWindow() const;
     Tool selectedTool() const;
@@ -105,6 +108,7 @@ private:
 
     Services &m_services;
     QList<QWidget *> m_hiddenForSnapshot;
+    QElapsedTimer m_lastKeyboardRetake;
     DrawingCanvas m_canvas;
     ToolStroke m_stroke{m_canvas};
     DoodleStroke m_doodle{m_canvas};

@@ -27,7 +27,7 @@ bool KeyboardReturn::eventFilter(QObject *watched, QEvent *event)
         m_remembered = true;
     } else if (event->type() == QEvent::Hide && m_remembered) {
         m_remembered = false;
-        m_platform.restoreActiveWindow(m_previous);
+        m_platform.activateWindow(m_previous);
     }
     return false;
 }

@@ -29,8 +29,11 @@ public:
     // The window that has the keyboard now (0: none known). Read it before
     // one of ours takes the keyboard...
     virtual quintptr rememberActiveWindow() = 0;
-    // ...and give the keyboard back to it once ours is gone.
-    virtual void restoreActiveWindow(quintptr window) = 0;
+    // ...and give the keyboard back to it once ours is gone. Also brings a
+    // managed window of ours that the teacher opened to the front with the
+    // keyboard, which window managers refuse a program's own request for
+    // when the last click went to the slideshow.
+    virtual void activateWindow(quintptr window) = 0;
     // Gives the keyboard to one of our windows kept in front (the window
     // manager never does that for them).
     virtual void takeKeyboard(QWidget *window) = 0;

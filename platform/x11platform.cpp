@@ -175,7 +175,7 @@ quintptr X11Platform::rememberActiveWindow()
     return window;
 }
 
-void X11Platform::restoreActiveWindow(quintptr window)
+void X11Platform::activateWindow(quintptr window)
 {
     xcb_connection_t *c = connection();
     if (!c || window == 0)

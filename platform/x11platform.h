@@ -12,7 +12,7 @@ public:
     void keepAbove(QWidget *window, QWidget *owner) override;
     void keepInFront(QWidget *window, Layer layer = Layer::Floating) override;
     quintptr rememberActiveWindow() override;
-    void restoreActiveWindow(quintptr window) override;
+    void activateWindow(quintptr window) override;
     void takeKeyboard(QWidget *window) override;
     bool hasCompositor() override;
     QPoint cursorPos() override;
@@ -32,7 +32,7 @@ public:
     void keepAbove(QWidget *window, QWidget *owner) override;
     void keepInFront(QWidget *window, Layer = Layer::Floating) override { keptInFront << window; }
     quintptr rememberActiveWindow() override { return activeWindow; }
-    void restoreActiveWindow(quintptr window) override { restored << window; }
+    void activateWindow(quintptr window) override { restored << window; }
     void takeKeyboard(QWidget *) override {}
     bool hasCompositor() override { return compositor; }
     QPoint cursorPos() override { return cursor; }

@@ -8,14 +8,27 @@
 #include "windowsetfixture.h"
 #include "x11support.h"
 
+#include "app/exitslide.h"
+#include "app/helpwindow.h"
 #include "app/launcherwindow.h"
 #include "classroom/countdownwindow.h"
+#include "classroom/emoticonchooser.h"
+#include "classroom/emoticonimage.h"
+#include "classroom/emoticonwindow.h"
 #include "classroom/searchlightwindow.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
 #include "drawing/drawingtoolbar.h"
 #include "drawing/drawingview.h"
+#include "drawing/magnifier.h"
 #include "platform/platform.h"
+#include "pointer/pointercommands.h"
+#include "pointer/pointerwindow.h"
+#include "rollcall/rollcall.h"
+
+#include <QColorDialog>
+#include <QPdfWriter>
+#include <QPainter>
 
 #include <QLineEdit>
 #include <QProcess>
@@ -70,22 +83,54 @@ QList<quint32> stacking()
     return order;
 }
 
-// The slideshow's own window or the frame the window manager put around it.
-int slideshowDepth(quint32 window)
+// Where a window stands among the children of the root, bottom first: the
+// window itself, or the frame a window manager put around it.
+int depthOf(quint32 window)
 {
     const QList<quint32> order = stacking();
+    if (const int own = order.indexOf(window); own >= 0)
+        return own;
     for (int i = 0; i < order.size(); ++i) {
         const QString tree = x11::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(order[i]), QStringLiteral("-children")});
-        if (order[i] == window || tree.contains(QStringLiteral("0x%1").arg(window, 0, 16)))
+        if (tree.contains(QStringLiteral("0x%1").arg(window, 0, 16)))
             return i;
     }
     return -1;
 }
 
+bool above(QWidget *ours, quint32 slideshow)
+{
+    return depthOf(quint32(ours->winId())) > depthOf(slideshow);
+}
+
 bool above(QWidget *ours, const Slideshow &show)
 {
-    const int depth = stacking().indexOf(quint32(ours->winId()));
-    return depth > slideshowDepth(show.window());
+    return above(ours, show.window());
+}
+
+// The first of our top-level windows with that object name that is on screen.
+QWidget *shownWindow(const char *name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QLatin1String(name))
+            return widget;
+    }
+    return nullptr;
+}
+
+// A presentation of two plain pages, red then blue, as a real PDF.
+QString writePresentation(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/lesson.pdf");
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins({});
+    QPainter painter(&writer);
+    painter.fillRect(painter.viewport(), QColor(200, 30, 30));
+    writer.newPage();
+    painter.fillRect(painter.viewport(), QColor(30, 30, 200));
+    return path;
 }
 
 void pressKey(const char *key)
@@ -117,6 +162,9 @@ private slots:
     void windowsStayAboveTheSlideshow();
     void escapeClosesAndSlidesGetTheKeys_data();
     void escapeClosesAndSlidesGetTheKeys();
+    void toolsShowAboveTheSlidesAndGiveTheKeysBack_data();
+    void toolsShowAboveTheSlidesAndGiveTheKeysBack();
+    void overARealPresentationProgram();
 
 private:
     std::unique_ptr<WindowSetFixture> m_windows;
@@ -160,6 +208,9 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys_data()
     QTest::newRow("doodle") << "doodle";
     QTest::newRow("drawing") << "drawing";
     QTest::newRow("drawing after the text tool") << "text";
+    QTest::newRow("drawing after the magnifier") << "magnifier";
+    QTest::newRow("drawing after a colour dialog") << "colour";
+    QTest::newRow("drawing after the pen width box") << "width";
 }
 
 void TestStacking::escapeClosesAndSlidesGetTheKeys()
@@ -190,7 +241,30 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
         pressKey("Escape"); // drops the typed text
         QTRY_VERIFY(!part<QLineEdit>(drawingOverlay(), "textEdit")->isVisible());
         QVERIFY(drawingOverlay()->isVisible());
+    } else if (tool == QLatin1String("magnifier")) {
+        QTest::mouseClick(part<PictureButton>(drawingToolbar(), "magnifierButton"), Qt::LeftButton);
+        QTRY_VERIFY(magnifier()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(magnifier()));
+        QTest::mouseClick(magnifier(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(!magnifier()->isVisible());
+        QTest::qWait(300);
+    } else if (tool == QLatin1String("colour")) {
+        // The dialog is modal: it is cancelled with Escape from inside.
+        bool dialogSeen = false;
+        QTimer::singleShot(800, [&] {
+            dialogSeen = qobject_cast<QColorDialog *>(QApplication::activeModalWidget()) != nullptr;
+            pressKey("Escape");
+        });
+        QTest::mouseClick(part<ColorSwatch>(drawingToolbar(), "penColorSwatch"), Qt::LeftButton);
+        QVERIFY(dialogSeen);
+        QTest::qWait(300);
+    } else if (tool == QLatin1String("width")) {
+        QLineEdit *width = part<QLineEdit>(drawingToolbar(), "penWidthEdit");
+        QTest::mouseClick(width, Qt::LeftButton);
+        QTRY_VERIFY(width->hasFocus());
     }
+    if (tool != QLatin1String("searchlight") && tool != QLatin1String("doodle"))
+        QVERIFY(drawingOverlay()->isVisible());
     pressKey("Escape");
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
     if (drawingToolbar()->isVisible())
@@ -199,6 +273,116 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
     const int before = m_show->pageDowns();
     pressKey("Next");
     QTRY_COMPARE_WITH_TIMEOUT(m_show->pageDowns(), before + 1, 3000);
+}
+
+void TestStacking::toolsShowAboveTheSlidesAndGiveTheKeysBack_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("roll call") << "roll call";
+    QTest::newRow("phrase") << "phrase";
+    QTest::newRow("emoticon") << "emoticon";
+    QTest::newRow("countdown to its end") << "countdown";
+    QTest::newRow("pointer") << "pointer";
+    QTest::newRow("help") << "help";
+    QTest::newRow("exit slide") << "exit";
+}
+
+void TestStacking::toolsShowAboveTheSlidesAndGiveTheKeysBack()
+{
+    QFETCH(QString, tool);
+    // Whether each window of the tool was seen above the slides while it
+    // was up; announcements run inside their own pauses, so they are
+    // looked at from a timer.
+    bool seenAbove = false;
+    QTimer lookAtAnnouncement;
+    connect(&lookAtAnnouncement, &QTimer::timeout, this, [&] {
+        if (QWidget *text = shownWindow("announcement"))
+            seenAbove = seenAbove || above(text, *m_show);
+    });
+    if (tool == QLatin1String("roll call") || tool == QLatin1String("phrase")) {
+        lookAtAnnouncement.start(200);
+        if (tool == QLatin1String("roll call"))
+            rollCall()->callName(QStringLiteral("王小明"));
+        else
+            rollCall()->sayPhrase(QStringLiteral("你真棒"));
+        QTRY_VERIFY(!shownWindow("announcement"));
+        lookAtAnnouncement.stop();
+    } else if (tool == QLatin1String("emoticon")) {
+        emoticonChooser()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
+        emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
+        QTRY_VERIFY(emoticonWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(above(emoticonWindow(), *m_show), 3000);
+        seenAbove = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 15000);
+    } else if (tool == QLatin1String("countdown")) {
+        QVERIFY(countdown()->start(QStringLiteral("0分1秒")));
+        QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), *m_show), 3000);
+        seenAbove = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
+    } else if (tool == QLatin1String("pointer")) {
+        pointerState().doodleMode = false;
+        testWindows->pointerCommands()->startPointer(false);
+        QTRY_VERIFY(pointerWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(above(pointerWindow(), *m_show), 3000);
+        seenAbove = true;
+        testWindows->pointerCommands()->startPointer(false); // the same command puts it away
+        QTRY_VERIFY(!pointerWindow()->isVisible());
+    } else if (tool == QLatin1String("help")) {
+        launcher()->showHelp();
+        QTRY_VERIFY(helpWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(above(helpWindow(), *m_show), 3000);
+        seenAbove = true;
+        helpWindow()->close();
+        QTRY_VERIFY(!helpWindow()->isVisible());
+    } else if (tool == QLatin1String("exit")) {
+        // The slide ends the program; the test only looks at it.
+        disconnect(exitSlide(), &ExitSlide::finished, qApp, nullptr);
+        exitSlide()->show();
+        QTRY_VERIFY_WITH_TIMEOUT(above(exitSlide(), *m_show), 3000);
+        seenAbove = true;
+        exitSlide()->hide();
+    }
+    QVERIFY2(seenAbove, "the tool's window was never above the slides");
+    QTRY_VERIFY(launcher()->isVisible());
+    QVERIFY(above(launcher(), *m_show));
+    QTest::qWait(300);
+    const int before = m_show->pageDowns();
+    pressKey("Next");
+    QTRY_COMPARE_WITH_TIMEOUT(m_show->pageDowns(), before + 1, 3000);
+}
+
+void TestStacking::overARealPresentationProgram()
+{
+    m_show.reset();
+    QTemporaryDir folder;
+    QProcess viewer;
+    viewer.start(QStringLiteral("mupdf"), {writePresentation(folder.path())});
+    QVERIFY(viewer.waitForStarted());
+    const QRect shown = x11::waitForWindow(QRegularExpression(QStringLiteral("lesson\\.pdf")));
+    QVERIFY(!shown.isEmpty());
+    QTest::qWait(500);
+    pressKey("f"); // its full-screen show
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint middle = screen.center();
+    QTRY_VERIFY_WITH_TIMEOUT(x11::near(x11::screenshot().pixel(middle), qRgb(200, 30, 30), 24), 5000);
+    const quint32 slides = x11::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt();
+    QVERIFY(slides != 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(above(launcher(), slides), 3000);
+    QVERIFY(countdown()->start(QStringLiteral("1分0秒")));
+    QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), slides), 3000);
+    const QImage withClock = x11::screenshot();
+    const QPoint inLeaf = countdown()->geometry().center();
+    QVERIFY2(!x11::near(withClock.pixel(inLeaf), qRgb(200, 30, 30), 24), "the countdown is not on the screen");
+
+    pressKey("Next");
+    QTRY_VERIFY_WITH_TIMEOUT(x11::near(x11::screenshot().pixel(middle), qRgb(30, 30, 200), 24), 5000);
+    QVERIFY(above(launcher(), slides));
+    QVERIFY(above(countdown(), slides));
+    countdown()->close();
+    viewer.kill();
+    viewer.waitForFinished();
 }
 
 QTEST_MAIN(TestStacking)

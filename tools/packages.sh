@@ -21,6 +21,8 @@ PACKAGING_PACKAGES=(
 # The package test builds the package and validates its menu entry and metainfo.
 TEST_PACKAGES=(
     xvfb xauth openbox xfwm4 metacity dbus-x11 picom xdotool x11-utils x11-xserver-utils imagemagick
+    # a real presentation program for the slideshow test
+    mupdf
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
 )
 
