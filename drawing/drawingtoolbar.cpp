@@ -7,6 +7,7 @@
 #include "toolcursor.h"
 
 #include "common/pause.h"
+#include "common/placement.h"
 #include "common/pointerstate.h"
 #include "common/services.h"
 #include "components/formcontrols.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 
 DrawingToolbar::DrawingToolbar(Services &services)
@@ -267,7 +269,9 @@ void DrawingToolbar::openMagnifier()
     // As long as the overlay waits before its copy: the server must take the
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
-    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen());
+    QScreen *screen = screenUnderMouse();
+    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen(screen));
+    m_magnifier->screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
     m_magnifier->show();
 }
 

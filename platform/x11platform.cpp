@@ -237,9 +237,8 @@ bool X11Platform::leftButtonDown()
     return down;
 }
 
-QImage X11Platform::grabScreen()
+QImage X11Platform::grabScreen(QScreen *screen)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
     return screen->grabWindow(0).toImage();
@@ -284,9 +283,8 @@ void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
     owners[window] = owner;
 }
 
-QImage StandInPlatform::grabScreen()
+QImage StandInPlatform::grabScreen(QScreen *screen)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
     QImage image(screen ? screen->size() : QSize(1024, 768), QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
