@@ -22,6 +22,8 @@ PACKAGING_PACKAGES=(
 TEST_PACKAGES=(
     xvfb xauth openbox xfwm4 metacity dbus-x11 picom xdotool x11-utils x11-xserver-utils imagemagick
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
+    # Two monitors that can be plugged in and out (tools/two-screens.sh).
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # Spreadsheet programs that write the import test workbooks
