@@ -8,6 +8,7 @@
 #include "common/filechooser.h"
 #include "common/menucaption.h"
 #include "common/messages.h"
+#include "common/pictures.h"
 #include "common/placement.h"
 #include "common/services.h"
 #include "common/speech.h"
@@ -29,7 +30,7 @@ namespace {
 
 QImage launcherPicture(const char *name)
 {
-    return QImage(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)))
+    return loadPicture(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)))
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -7,6 +7,7 @@
 #include "toolcursor.h"
 
 #include "common/pause.h"
+#include "common/pictures.h"
 #include "common/placement.h"
 #include "common/pointerstate.h"
 #include "common/services.h"
@@ -34,8 +35,8 @@ DrawingToolbar::DrawingToolbar(Services &services)
     services.platform.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
-    m_background = QImage(QStringLiteral(":/huatu/background.png"));
-    setFixedSize(m_background.size());
+    m_background = loadPicture(QStringLiteral(":/huatu/background.png"));
+    setFixedSize(m_background.deviceIndependentSize().toSize());
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Noto Sans CJK SC")});
@@ -83,8 +84,8 @@ void DrawingToolbar::buildControls()
 
     closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
     closeButton->setTransparent(true);
-    closeButton->setPicNormal(QImage(QStringLiteral(":/huatu/close.png")));
-    closeButton->setPicOnMouseDown(QImage(QStringLiteral(":/huatu/close_down.png")));
+    closeButton->setPicNormal(loadPicture(QStringLiteral(":/huatu/close.png")));
+    closeButton->setPicOnMouseDown(loadPicture(QStringLiteral(":/huatu/close_down.png")));
     closeButton->setToolTip(QStringLiteral("关闭"));
     connect(closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
@@ -114,8 +115,8 @@ void DrawingToolbar::buildToolButtons()
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoSize(true);
         button->setTransparent(true);
-        button->setPicNormal(QImage(QStringLiteral(":/huatu/%1.png").arg(QLatin1String(b.icon))));
-        button->setPicSelected(QImage(QStringLiteral(":/huatu/%1_selected.png").arg(QLatin1String(b.icon))));
+        button->setPicNormal(loadPicture(QStringLiteral(":/huatu/%1.png").arg(QLatin1String(b.icon))));
+        button->setPicSelected(loadPicture(QStringLiteral(":/huatu/%1_selected.png").arg(QLatin1String(b.icon))));
         button->move(b.at);
         button->setToolTip(QString::fromUtf8(b.tip) + QLatin1Char('\n') + drawingKeysHelp());
         connect(button, &PictureButton::clicked, this, b.click);
