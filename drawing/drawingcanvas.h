@@ -49,9 +49,14 @@ class DrawingCanvas
 {
 public:
     // A new snapshot of the screen: the screen page is shown, all ink is gone.
+    // A snapshot with more than one pixel per logical pixel keeps them all:
+    // the ink is drawn at that density too, while every coordinate and
+    // area of the canvas stays logical.
     void setPicture(const QImage &screen);
     // What the page on show looks like: its background with its ink.
     const QImage &picture() const { return m_picture; }
+    // The picture's area in logical pixels.
+    QRect pictureRect() const;
     // The picture with the rubber band drawn in, as the window shows it.
     QImage composed() const;
 
@@ -111,9 +116,16 @@ private:
     QImage &inkFor(const QRegion &area);
     // Rebuilds the picture in `area` from the background and the ink.
     void compose(const QRegion &area);
+    // Logical areas and the pixels of the pictures they cover.
+    QRect toPixels(const QRect &area) const;
+    QRegion toPixels(const QRegion &area) const;
+    QRegion toLogical(const QRegion &pixels) const;
+    // Draws the pixels `pixels` of `image` at their place in logical `painter`.
+    void drawPixels(QPainter &painter, const QImage &image, const QRect &pixels) const;
 
     QImage m_screen;
     QImage m_picture;
+    qreal m_ratio = 1.0;
     Board m_board = Board::Screen;
     InkPages m_pages;
     bool m_actionOpen = false;

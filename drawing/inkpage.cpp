@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-InkPage::InkPage(QSize size)
+InkPage::InkPage(QSize size, qreal pixelRatio)
     : m_ink(size, QImage::Format_ARGB32_Premultiplied)
     , m_columns((size.width() + tileSize - 1) / tileSize)
     , m_rows((size.height() + tileSize - 1) / tileSize)
@@ -11,6 +11,7 @@ InkPage::InkPage(QSize size)
     , m_savedInStep(size_t(m_columns) * m_rows, 0)
 {
     m_ink.fill(Qt::transparent);
+    m_ink.setDevicePixelRatio(pixelRatio);
 }
 
 QRect InkPage::tileRect(int index) const

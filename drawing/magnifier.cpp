@@ -72,7 +72,11 @@ void Magnifier::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), Qt::gray);
         return;
     }
-    painter.drawImage(QRect(QPoint(0, 0), magnifierSize), screenImage, source);
+    // The source in the snapshot's own pixels: on a dense screen each of the
+    // screen's pixels becomes a block of 2 x 2 of them.
+    const qreal ratio = screenImage.devicePixelRatio();
+    const QRectF pixels(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio);
+    painter.drawImage(QRectF(QPoint(0, 0), magnifierSize), screenImage, pixels);
 }
 
 void Magnifier::mousePressEvent(QMouseEvent *)

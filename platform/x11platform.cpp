@@ -285,7 +285,10 @@ void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
 
 QImage StandInPlatform::grabScreen(QScreen *screen)
 {
-    QImage image(screen ? screen->size() : QSize(1024, 768), QImage::Format_RGB32);
+    // Like a real grab: the screen's device pixels, with their ratio.
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QImage image((screen ? screen->size() : QSize(1024, 768)) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }

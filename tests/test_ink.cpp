@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -179,6 +180,42 @@ private slots:
         // Outside the squares the ink stays.
         QCOMPARE(canvas.picture().pixel(300, 68), QColor(Qt::red).rgb());
         QCOMPARE(eraserSquare({100, 60}), QRect(88, 48, 24, 24));
+    }
+
+    // A snapshot of a screen of 200 %: ink at the screen's own pixels, while
+    // strokes, areas and history speak logical pixels.
+    void denseSnapshotTakesInkAtItsOwnPixels()
+    {
+        QImage snapshot = pattern({640, 480});
+        snapshot.setDevicePixelRatio(2);
+        DrawingCanvas canvas;
+        canvas.setPicture(snapshot);
+        QCOMPARE(canvas.pictureRect(), QRect(0, 0, 320, 240));
+        const QRgb red = QColor(Qt::red).rgb();
+        ToolStroke tool(canvas);
+        stroke(tool, Tool::Pen, {{40, 100}, {200, 100}}, {Qt::red, "4", 0, Qt::gray});
+        QCOMPARE(canvas.picture().size(), QSize(640, 480));
+        // Width 4 logical: 8 pixels across, and a picture pixel off the
+        // half-way line is inked as the finer grain allows.
+        for (int y = 197; y <= 202; ++y)
+            QCOMPARE(canvas.picture().pixel(240, y), red);
+        QCOMPARE(canvas.picture().pixel(240, 210), snapshot.pixel(240, 210));
+        QCOMPARE(canvas.picture().pixel(500, 200), snapshot.pixel(500, 200));
+
+        // What is shown is the picture pixel for pixel.
+        QImage window(640, 480, QImage::Format_RGB32);
+        window.setDevicePixelRatio(2);
+        {
+            QPainter painter(&window);
+            canvas.paint(painter, QRegion(0, 0, 320, 240));
+        }
+        QCOMPARE(window.convertToFormat(QImage::Format_RGB32), canvas.picture().convertToFormat(QImage::Format_RGB32));
+
+        // Undo gives back the snapshot exactly and names a logical area.
+        const QRegion undone = canvas.undo();
+        QVERIFY(QRect(0, 0, 320, 240).contains(undone.boundingRect()));
+        QVERIFY(undone.contains(QPoint(120, 100)));
+        QVERIFY(canvas.picture() == snapshot.convertToFormat(QImage::Format_RGB32));
     }
 
     void eraserOnABoardShowsTheBoard_data()
