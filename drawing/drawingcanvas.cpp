@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <cstring>
+
 namespace {
 
 int marginFor(const QPen &pen)
@@ -33,10 +35,21 @@ QPolygon ellipseOutline(const QRect &bounds)
 
 void DrawingCanvas::setPicture(const QImage &screen)
 {
-    // Copies of its own now, so that the first stroke does not pay for them.
-    m_screen = screen.format() == QImage::Format_RGB32 ? screen.copy() : screen.convertToFormat(QImage::Format_RGB32);
+    // The background is only ever read, so it may share the snapshot's
+    // pixels; the picture is written at the first stroke, so it is a copy of
+    // its own now, and the stroke does not pay for it.
+    m_screen = screen.format() == QImage::Format_RGB32 ? screen : screen.convertToFormat(QImage::Format_RGB32);
     m_ratio = m_screen.devicePixelRatio();
-    m_picture = m_screen.copy();
+    // Into the memory of the last picture where it fits: written once
+    // already, it costs no page faults (a fresh 4K picture costs as many
+    // as the copying itself).
+    if (m_picture.size() == m_screen.size() && m_picture.format() == m_screen.format() && m_picture.isDetached()
+        && m_picture.bytesPerLine() == m_screen.bytesPerLine()) {
+        std::memcpy(m_picture.bits(), m_screen.constBits(), size_t(m_screen.sizeInBytes()));
+        m_picture.setDevicePixelRatio(m_ratio);
+    } else {
+        m_picture = m_screen.copy();
+    }
     m_pages = InkPages();
     m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size(), m_ratio);
     m_board = Board::Screen;

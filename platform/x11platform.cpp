@@ -1,5 +1,6 @@
 #include "x11platform.h"
 
+#include "sharedmemorygrab.h"
 #include "stackingguard.h"
 
 #include <QApplication>
@@ -241,6 +242,18 @@ QImage X11Platform::grabScreen(QScreen *screen)
 {
     if (!screen)
         return {};
+    // The server's pixels of the screen: a screen keeps its top left corner
+    // in server pixels whatever its scale, and spans its logical size times
+    // its pixel ratio.
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect area(screen->geometry().topLeft(), (QSizeF(screen->size()) * ratio).toSize());
+    if (xcb_connection_t *c = connection()) {
+        QImage image = grabWithSharedMemory(c, rootWindow(c), area);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(ratio);
+            return image;
+        }
+    }
     return screen->grabWindow(0).toImage();
 }
 
