@@ -42,6 +42,34 @@ private:
         x11::xdotool(QStringList{"mousemove", QString::number(device.x()), QString::number(device.y())} + then);
     }
 
+    // Every screen pixel of `window` is its picture's own or the desktop
+    // beneath (`below`), never a blend of neighbours from scaling up a small
+    // picture, and nearly all of the picture is shown.
+    static void expectSharp(AlphaWindow *window, QRgb below)
+    {
+        const QImage picture = window->picture().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(picture.devicePixelRatio(), qreal(kRatio));
+        QCOMPARE(window->size() * kRatio, picture.size());
+        const QImage shown = AlphaWindow::withoutBlending(picture);
+        const QImage desktop = x11::screenshot();
+        QCOMPARE(desktop.size(), QSize(3840, 2160));
+        const QPoint origin = window->pos() * kRatio;
+        int inked = 0, exact = 0, blended = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb onScreen = desktop.pixel(origin + QPoint(x, y));
+                const bool own = qAlpha(picture.pixel(x, y)) > 0;
+                inked += own;
+                if (own && onScreen == shown.pixel(x, y))
+                    ++exact;
+                else if (onScreen != below)
+                    ++blended;
+            }
+        }
+        QVERIFY2(blended == 0, qPrintable(QStringLiteral("%1 pixels neither the picture's nor the desktop's").arg(blended)));
+        QVERIFY2(exact > 0.97 * inked, qPrintable(QStringLiteral("%1 of %2 picture pixels shown").arg(exact).arg(inked)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -65,28 +93,24 @@ private slots:
         launcher()->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher()));
         QTest::qWait(600);
-        const QImage picture = launcher()->picture().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(picture.devicePixelRatio(), qreal(kRatio));
-        QCOMPARE(launcher()->size() * kRatio, picture.size());
-        const QImage shown = AlphaWindow::withoutBlending(picture);
-        const QImage desktop = x11::screenshot();
-        QCOMPARE(desktop.size(), QSize(3840, 2160));
-        const QPoint origin = launcher()->pos() * kRatio;
-        const QRgb below = QColor(0x30, 0x90, 0xd0).rgb();
-        int inked = 0, exact = 0, blended = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb onScreen = desktop.pixel(origin + QPoint(x, y));
-                const bool own = qAlpha(picture.pixel(x, y)) > 0;
-                inked += own;
-                if (own && onScreen == shown.pixel(x, y))
-                    ++exact;
-                else if (onScreen != below)
-                    ++blended;
-            }
-        }
-        QVERIFY2(blended == 0, qPrintable(QStringLiteral("%1 pixels neither the picture's nor the desktop's").arg(blended)));
-        QVERIFY2(exact > 0.97 * inked, qPrintable(QStringLiteral("%1 of %2 picture pixels shown").arg(exact).arg(inked)));
+        expectSharp(launcher(), QColor(0x30, 0x90, 0xd0).rgb());
+    }
+
+    void pointerPictureIsSharp()
+    {
+        Beneath beneath;
+        beneath.setGeometry(500, 200, 300, 400);
+        beneath.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+        pointerState().picture = PointerPicture::BigArrow;
+        pointerWindow()->show();
+        pointerWindow()->followTimer.stop();
+        pointerWindow()->move(560, 260);
+        QVERIFY(QTest::qWaitForWindowExposed(pointerWindow()));
+        QTest::qWait(600);
+        QCOMPARE(pointerWindow()->pos(), QPoint(560, 260));
+        expectSharp(pointerWindow(), QColor(0x30, 0x90, 0xd0).rgb());
+        pointerWindow()->close();
     }
 
     // A click on a transparent pixel of the apple reaches the window beneath;
