@@ -182,29 +182,42 @@ private slots:
         QCOMPARE(eraserSquare({100, 60}), QRect(88, 48, 24, 24));
     }
 
-    // A snapshot of a screen of 200 %: ink at the screen's own pixels, while
-    // strokes, areas and history speak logical pixels.
+    // A snapshot of a screen of 150 % or 200 %: ink at the screen's own
+    // pixels, while strokes, areas and history speak logical pixels.
+    void denseSnapshotTakesInkAtItsOwnPixels_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("200 %") << 2.0;
+        QTest::newRow("150 %") << 1.5;
+    }
+
     void denseSnapshotTakesInkAtItsOwnPixels()
     {
-        QImage snapshot = pattern({640, 480});
-        snapshot.setDevicePixelRatio(2);
+        QFETCH(qreal, ratio);
+        const QSize pixels = (QSizeF(320, 240) * ratio).toSize();
+        QImage snapshot = pattern(pixels);
+        snapshot.setDevicePixelRatio(ratio);
         DrawingCanvas canvas;
         canvas.setPicture(snapshot);
         QCOMPARE(canvas.pictureRect(), QRect(0, 0, 320, 240));
         const QRgb red = QColor(Qt::red).rgb();
         ToolStroke tool(canvas);
         stroke(tool, Tool::Pen, {{40, 100}, {200, 100}}, {Qt::red, "4", 0, Qt::gray});
-        QCOMPARE(canvas.picture().size(), QSize(640, 480));
-        // Width 4 logical: 8 pixels across, and a picture pixel off the
-        // half-way line is inked as the finer grain allows.
-        for (int y = 197; y <= 202; ++y)
-            QCOMPARE(canvas.picture().pixel(240, y), red);
-        QCOMPARE(canvas.picture().pixel(240, 210), snapshot.pixel(240, 210));
-        QCOMPARE(canvas.picture().pixel(500, 200), snapshot.pixel(500, 200));
+        QCOMPARE(canvas.picture().size(), pixels);
+        // Width 4 logical: 4 x ratio pixels across.
+        const int middle = qRound(100 * ratio);
+        const int half = qRound(2 * ratio);
+        for (int y = middle - half + 1; y <= middle + half - 2; ++y)
+            QCOMPARE(canvas.picture().pixel(qRound(120 * ratio), y), red);
+        const QPoint off(qRound(120 * ratio), middle + half + 3);
+        QCOMPARE(canvas.picture().pixel(off), snapshot.pixel(off));
+        const QPoint beyond(qRound(250 * ratio), middle);
+        QCOMPARE(canvas.picture().pixel(beyond), snapshot.pixel(beyond));
 
         // What is shown is the picture pixel for pixel.
-        QImage window(640, 480, QImage::Format_RGB32);
-        window.setDevicePixelRatio(2);
+        QImage window(pixels, QImage::Format_RGB32);
+        window.setDevicePixelRatio(ratio);
+        window.fill(Qt::black);
         {
             QPainter painter(&window);
             canvas.paint(painter, QRegion(0, 0, 320, 240));
