@@ -60,8 +60,8 @@ void ExitSlide::showEvent(QShowEvent *event)
 
 void ExitSlide::onShown()
 {
-    const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    m_screen = screenAreaUnderMouse();
+    move(centredIn(size(), m_screen));
     m_frame = 0;
     showAlphaPicture(this, m_frames.first());
     m_frameTimer.start(m_delays.first());
@@ -85,14 +85,16 @@ void ExitSlide::slideStep()
     const qint64 due = m_slideClock.isValid() ? qMax<qint64>(1, m_slideClock.elapsed() / 10 - m_steps) : 1;
     int left = x();
     for (qint64 i = 0; i < due; ++i) {
-        const std::optional<int> next = exitSlideStep(left, width());
+        // It leaves its own screen, not the desktop: measured from that
+        // screen's left edge it never crosses a screen beside it.
+        const std::optional<int> next = exitSlideStep(left - m_screen.left(), width());
         if (!next) {
             slideTimer.stop();
             m_frameTimer.stop();
             emit finished();
             return;
         }
-        left = *next;
+        left = *next + m_screen.left();
         ++m_steps;
     }
     move(left, y());

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QRect>
 #include <QTimer>
 
 struct Services;
@@ -46,4 +47,6 @@ private:
     int m_frame = 0;
     QElapsedTimer m_slideClock;
     qint64 m_steps = 0;
+    // The screen it slides off: the one the mouse was on at the goodbye.
+    QRect m_screen;
 };

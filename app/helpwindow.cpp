@@ -3,6 +3,7 @@
 #include "platform/keyboardreturn.h"
 
 #include "common/datafolder.h"
+#include "common/placement.h"
 #include "common/services.h"
 #include "contactdetails.h"
 #include "helppage.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -185,8 +185,7 @@ void HelpWindow::showEvent(QShowEvent *event)
 
 void HelpWindow::onShown()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    move(centredIn(size(), screenAreaUnderMouse()));
     m_services.platform.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
     m_scroll->verticalScrollBar()->setValue(0);

@@ -8,6 +8,7 @@
 #include "common/filechooser.h"
 #include "common/menucaption.h"
 #include "common/messages.h"
+#include "common/pictures.h"
 #include "common/placement.h"
 #include "common/services.h"
 #include "common/speech.h"
@@ -29,7 +30,7 @@ namespace {
 
 QImage launcherPicture(const char *name)
 {
-    return QImage(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)))
+    return loadPicture(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)))
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -59,8 +60,8 @@ void LauncherWindow::setUp()
         else
             collapse();
     });
-    const QSize screen = screenSize();
-    move(screen.width() - 150, screen.height() - 180);
+    const QRect screen = screenAreaUnderMouse();
+    move(screen.left() + screen.width() - 150, screen.top() + screen.height() - 180);
     try {
         m_services.db.open(DataFolder::database());
     } catch (const DbError &error) {
@@ -300,9 +301,7 @@ void LauncherWindow::expand()
     showAlphaPicture(this, expandedLook(Look::Plain));
     // The expanded look is wider and taller than the apple: at the start
     // place its right side would be cut off, with the bubbles and the face.
-    const QRect screen(QPoint(0, 0), screenSize());
-    const QPoint inside(qBound(screen.left(), x(), qMax(screen.left(), screen.right() + 1 - width())),
-                        qBound(screen.top(), y(), qMax(screen.top(), screen.bottom() + 1 - height())));
+    const QPoint inside = keptInside(geometry(), screenAreaOf(this));
     if (inside != pos())
         move(inside);
 }

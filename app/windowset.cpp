@@ -11,6 +11,7 @@
 #include "classroom/searchlightwindow.h"
 #include "common/placement.h"
 #include "common/pointerstate.h"
+#include "common/screenwatcher.h"
 #include "common/services.h"
 #include "drawing/drawingoverlay.h"
 #include "drawing/drawingtoolbar.h"
@@ -56,6 +57,8 @@ void WindowSet::createWindows(Services &services)
     m_rollCall = std::make_unique<RollCall>(services);
     m_pointerState->setWindow(m_pointerWindow.get());
     m_pointerCommands = std::make_unique<PointerCommands>(*m_pointerState, *m_pointerWindow);
+    m_screenWatcher = std::make_unique<ScreenWatcher>(QList<QWidget *>{m_drawingOverlay.get(), m_searchlight.get()},
+                                                      QList<QWidget *>{m_launcher.get()});
 }
 
 void WindowSet::connectPointer()

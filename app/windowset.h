@@ -21,6 +21,7 @@ class PointerSettingsDialog;
 class PointerState;
 class PointerWindow;
 class RollCall;
+class ScreenWatcher;
 class SearchlightWindow;
 
 // The program's windows. They are created once, in a fixed order (the
@@ -84,4 +85,5 @@ private:
     std::unique_ptr<SearchlightWindow> m_searchlight;
     std::unique_ptr<RollCall> m_rollCall;
     std::unique_ptr<PointerCommands> m_pointerCommands;
+    std::unique_ptr<ScreenWatcher> m_screenWatcher;
 };

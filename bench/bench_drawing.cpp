@@ -23,6 +23,7 @@
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QCursor>
@@ -321,7 +322,7 @@ void snapshotFigures()
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        canvas.setPicture(Platform::instance().grabScreen().convertToFormat(QImage::Format_RGB32));
+        canvas.setPicture(Platform::instance().grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("snapshot %dx%d: median %.1f ms (grab and prepare the picture)\n", canvas.picture().width(),
@@ -330,7 +331,7 @@ void snapshotFigures()
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QImage snapshot = magnifierSnapshot(Platform::instance().grabScreen());
+        const QImage snapshot = magnifierSnapshot(Platform::instance().grabScreen(QGuiApplication::primaryScreen()));
         magnifierShots.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("magnifier snapshot with margins: median %.1f ms\n", median(magnifierShots));
@@ -339,7 +340,7 @@ void snapshotFigures()
 void magnifierFigures(Services &services)
 {
     Magnifier magnifier(services);
-    magnifier.screenImage = magnifierSnapshot(Platform::instance().grabScreen());
+    magnifier.screenImage = magnifierSnapshot(Platform::instance().grabScreen(QGuiApplication::primaryScreen()));
     magnifier.show();
     magnifier.followTimer.stop();
     for (int i = 0; i < 20; ++i)

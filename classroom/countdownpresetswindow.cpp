@@ -117,8 +117,7 @@ void CountdownPresetsWindow::showEvent(QShowEvent *event)
 void CountdownPresetsWindow::onShown()
 {
     if (!m_placed) {
-        const QSize screen = screenSize();
-        move((screen.width() - frameGeometry().width()) / 2, (screen.height() - frameGeometry().height()) / 2);
+        move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
         m_placed = true;
     }
     try {

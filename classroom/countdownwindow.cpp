@@ -82,9 +82,10 @@ void CountdownWindow::showEvent(QShowEvent *event)
 
 void CountdownWindow::onShown()
 {
-    m_dropTop = 50;
+    const QRect screen = screenAreaUnderMouse();
+    m_dropTop = screen.top() + 50;
     m_placement.placed(pos(), true);
-    place(QPoint(screenSize().width() - 300, m_dropTop));
+    place(QPoint(screen.left() + screen.width() - 300, m_dropTop));
     dropTimer.stop();
     tickTimer.stop();
     // The launcher checks the caption before it shows the clock; a caption
@@ -136,6 +137,7 @@ void CountdownWindow::tick()
     // once instead of counting on below zero for ever.
     if (secondsLeft <= 0) {
         m_dropTop = y();
+        m_dropArea = screenAreaOf(this);
         dropTimer.start();
         tickTimer.stop();
     }
@@ -143,8 +145,15 @@ void CountdownWindow::tick()
 
 void CountdownWindow::dropStep()
 {
-    if (const std::optional<int> next = nextDropTop(m_dropTop, screenSize().height())) {
-        m_dropTop = *next;
+    // A screen taken away during the fall hands the leaf on to the screen
+    // it was brought back onto.
+    if (screenAreaOf(m_dropArea) != m_dropArea) {
+        m_dropArea = screenAreaOf(this);
+        m_dropTop = y();
+    }
+    const int top = m_dropArea.top();
+    if (const std::optional<int> next = nextDropTop(m_dropTop - top, m_dropArea.height())) {
+        m_dropTop = *next + top;
         place(QPoint(x(), m_dropTop));
         return;
     }

@@ -64,6 +64,8 @@ private:
     // Where the falling leaf's top is: kept here rather than read back from
     // the window, which a window manager may hold at the screen's edge.
     int m_dropTop = 0;
+    // The screen the leaf falls down: the one it was on when the time ran out.
+    QRect m_dropArea;
     // Where the clock was put at its show, and until when a window manager's
     // own placement of the newly mapped window is undone.
     PlacementKeeper m_placement;

@@ -81,7 +81,7 @@ void EmoticonChooser::onShown()
     // The rule looks at where the chooser stood before this showing.
     m_before = frameGeometry().topLeft();
     m_mouse = m_services.platform.cursorPos();
-    move(chooserPosition(frameGeometry(), m_mouse, screenSize()));
+    move(chooserPosition(frameGeometry(), m_mouse, screenAreaAt(m_mouse)));
     keepPointerAbove(m_services, this);
     m_sinceShow.start();
     m_placing.start();
@@ -99,7 +99,7 @@ void EmoticonChooser::keepPlaced()
     const QRect frame = frameGeometry();
     if (frame.size() == size())
         return;
-    const QPoint wanted = chooserPosition(QRect(m_before, frame.size()), m_mouse, screenSize());
+    const QPoint wanted = chooserPosition(QRect(m_before, frame.size()), m_mouse, screenAreaAt(m_mouse));
     if (frame.topLeft() != wanted)
         move(wanted);
     else

@@ -73,9 +73,9 @@ void EmoticonWindow::onShown()
 
 void EmoticonWindow::centreOnWorkArea()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    QScreen *screen = screenUnderMouse();
+    m_screen = screen ? screen->geometry() : screenAreaUnderMouse();
+    move(centredIn(size(), screen ? screen->availableGeometry() : m_screen));
 }
 
 void EmoticonWindow::showGifFrame(int frame)
@@ -116,7 +116,11 @@ void EmoticonWindow::moveEvent(QMoveEvent *event)
 
 bool EmoticonWindow::glideOneStep()
 {
-    const std::optional<QPoint> next = glideStep(glideDirection, QRect(pos(), size()), screenSize().width());
+    // The glide ends at the edges of the screen it was thrown onto.
+    const QPoint origin = m_screen.topLeft();
+    std::optional<QPoint> next = glideStep(glideDirection, QRect(pos() - origin, size()), m_screen.width());
+    if (next)
+        *next += origin;
     if (!next) {
         close();
         emit finished();

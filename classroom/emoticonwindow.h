@@ -54,4 +54,6 @@ private:
     GifPlayer m_gif;
     QList<QRegion> m_gifRegions;
     bool m_animating = false;
+    // The screen it glides on: the one the mouse was on when it was thrown.
+    QRect m_screen;
 };

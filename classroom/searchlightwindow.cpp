@@ -48,8 +48,7 @@ void SearchlightWindow::showEvent(QShowEvent *event)
 
 void SearchlightWindow::onShown()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    setGeometry(screen ? screen->geometry() : QRect(QPoint(0, 0), screenSize()));
+    setGeometry(screenAreaUnderMouse());
     followTimer.start();
     m_band.setLeft(0);
     m_band.setWidth(width());
@@ -191,7 +190,7 @@ void SearchlightWindow::wheelTurnedDown()
 void SearchlightWindow::wheelTurnedUp()
 {
     QRect &shape = m_round ? m_circle : m_band;
-    shape = wheelUp(shape, screenSize().height());
+    shape = wheelUp(shape, height());
     cutHole();
 }
 

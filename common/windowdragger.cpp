@@ -1,5 +1,6 @@
 #include "windowdragger.h"
 
+#include "placement.h"
 #include "platform/platform.h"
 
 #include <QWidget>
@@ -10,10 +11,13 @@ std::optional<QPoint> WindowDragger::moveTo(const QWidget *window, QPoint at, Qt
     // without the button state while a frameless window is dragged.
     if (!m_platform.leftButtonDown() && !(buttons & Qt::LeftButton))
         return std::nullopt;
-    return snapToEdges(window->pos() + at - m_grip);
+    // The edges are those of the screen the mouse is on, so a window dragged
+    // across to the next screen sticks to that screen's edges there.
+    return snapToEdges(window->pos() + at - m_grip, screenAreaAt(m_platform.cursorPos()).topLeft());
 }
 
-QPoint snapToEdges(const QPoint &target)
+QPoint snapToEdges(const QPoint &target, const QPoint &screenCorner)
 {
-    return {target.x() < 20 ? 0 : target.x(), target.y() < 20 ? 0 : target.y()};
+    const QPoint local = target - screenCorner;
+    return screenCorner + QPoint(local.x() < 20 ? 0 : local.x(), local.y() < 20 ? 0 : local.y());
 }

@@ -10,7 +10,8 @@ class QWidget;
 // Lets the teacher drag a frameless window by its background: a press
 // remembers where the window was gripped, and each move while the left
 // button is down puts the grip under the mouse again. A window that comes
-// within 20 pixels of the screen's left or top edge sticks to it.
+// within 20 pixels of the left or top edge of the screen the mouse is on
+// sticks to it.
 class WindowDragger
 {
 public:
@@ -28,5 +29,6 @@ private:
 };
 
 // A dragged window's top left corner `target`, stuck to the left and top
-// screen edges when it comes within 20 pixels of them (or beyond).
-QPoint snapToEdges(const QPoint &target);
+// edges of the screen whose top left corner is `screenCorner` when it comes
+// within 20 pixels of them (or beyond).
+QPoint snapToEdges(const QPoint &target, const QPoint &screenCorner = QPoint(0, 0));

@@ -117,8 +117,10 @@ void PictureButton::setLook(Look look)
 void PictureButton::fitToPicture()
 {
     const QImage &shown = picture(look());
-    if (m_autoSize && !shown.isNull() && size() != shown.size())
-        resize(shown.size());
+    // Logical size: a sharper picture for a dense screen covers the same area.
+    const QSize logical = shown.deviceIndependentSize().toSize();
+    if (m_autoSize && !shown.isNull() && size() != logical)
+        resize(logical);
 }
 
 QRect PictureButton::captionRect() const

@@ -38,11 +38,13 @@ public:
     // One rectangle per horizontal run of non-key pixels, row by row, right
     // and bottom edges exclusive. Empty when every pixel is key colour.
     static QVector<QRect> opaqueRuns(const QImage &bmp);
-    // The same runs as one region (empty region: nothing to keep).
+    // The same runs as one region (empty region: nothing to keep), in
+    // logical pixels also for a picture of a higher pixel ratio.
     static QRegion regionOf(const QImage &bmp);
 
 private:
     QWidget *owner() const;
+    static QImage logicalKeyPicture(const QImage &bmp);
 
     QImage m_image;
     QString m_imageFileName;

@@ -33,10 +33,12 @@ QPolygon ellipseOutline(const QRect &bounds)
 
 void DrawingCanvas::setPicture(const QImage &screen)
 {
-    // Copies of its own now, so that the first stroke does not pay for them.
-    m_screen = screen.format() == QImage::Format_RGB32 ? screen.copy() : screen.convertToFormat(QImage::Format_RGB32);
+    // The background is only ever read, so it may share the snapshot's
+    // pixels.
+    m_screen = screen.format() == QImage::Format_RGB32 ? screen : screen.convertToFormat(QImage::Format_RGB32);
+    m_ratio = m_screen.devicePixelRatio();
     m_pages = InkPages();
-    m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
+    m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size(), m_ratio);
     m_board = Board::Screen;
     m_actionOpen = false;
     m_band.reset();
@@ -57,27 +59,74 @@ QRegion DrawingCanvas::setBoard(Board board)
     endAction();
     m_band.reset();
     m_board = board;
-    return m_screen.rect();
+    return pictureRect();
 }
 
-void DrawingCanvas::paintPage(QPainter &painter, const QRect &rect) const
+QRect DrawingCanvas::pictureRect() const
+{
+    return QRect(QPoint(0, 0), m_screen.deviceIndependentSize().toSize());
+}
+
+QRect DrawingCanvas::toPixels(const QRect &area) const
+{
+    if (m_ratio == 1.0)
+        return area;
+    return QRectF(area.x() * m_ratio, area.y() * m_ratio, area.width() * m_ratio, area.height() * m_ratio)
+        .toAlignedRect();
+}
+
+QRegion DrawingCanvas::toPixels(const QRegion &area) const
+{
+    if (m_ratio == 1.0)
+        return area;
+    QRegion pixels;
+    for (const QRect &rect : area)
+        pixels += toPixels(rect);
+    return pixels;
+}
+
+QRegion DrawingCanvas::toLogical(const QRegion &pixels) const
+{
+    if (m_ratio == 1.0)
+        return pixels;
+    QRegion area;
+    for (const QRect &rect : pixels)
+        area += QRectF(rect.x() / m_ratio, rect.y() / m_ratio, rect.width() / m_ratio, rect.height() / m_ratio)
+                    .toAlignedRect();
+    return area;
+}
+
+void DrawingCanvas::drawPixels(QPainter &painter, const QImage &image, const QRect &pixels) const
+{
+    if (m_ratio == 1.0) {
+        painter.drawImage(pixels.topLeft(), image, pixels);
+        return;
+    }
+    // Pixel for pixel where the painter's device has the picture's density.
+    const QRectF target(pixels.x() / m_ratio, pixels.y() / m_ratio, pixels.width() / m_ratio, pixels.height() / m_ratio);
+    painter.drawImage(target, image, QRectF(pixels));
+}
+
+void DrawingCanvas::paintPixels(QPainter &painter, const QRect &pixels) const
 {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_board == Board::Screen)
-        painter.drawImage(rect.topLeft(), m_screen, rect);
+        drawPixels(painter, m_screen, pixels);
     else
-        painter.fillRect(rect, m_board == Board::White ? Qt::white : Qt::black);
+        painter.fillRect(QRectF(pixels.x() / m_ratio, pixels.y() / m_ratio, pixels.width() / m_ratio, pixels.height() / m_ratio),
+                         m_board == Board::White ? Qt::white : Qt::black);
     if (const InkPage *ink = page()) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(rect.topLeft(), ink->ink(), rect);
+        drawPixels(painter, ink->ink(), pixels);
     }
 }
 
 QImage DrawingCanvas::picture() const
 {
     QImage image(m_screen.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_ratio);
     QPainter painter(&image);
-    paintPage(painter, image.rect());
+    paintPixels(painter, QRect(QPoint(0, 0), m_screen.size()));
     return image;
 }
 
@@ -85,7 +134,7 @@ InkPage &DrawingCanvas::pageToDrawOn()
 {
     auto &slot = m_pages.pages[int(m_board)];
     if (!slot)
-        slot = std::make_unique<InkPage>(m_screen.size());
+        slot = std::make_unique<InkPage>(m_screen.size(), m_ratio);
     if (m_actionOpen && !slot->stepOpen())
         slot->beginStep();
     return *slot;
@@ -95,7 +144,7 @@ QImage &DrawingCanvas::inkFor(const QRegion &area)
 {
     InkPage &ink = pageToDrawOn();
     // Rectangle by rectangle: the inside of an unfilled shape is not saved.
-    ink.willChange(area);
+    ink.willChange(toPixels(area));
     return ink.ink();
 }
 
@@ -129,7 +178,7 @@ QRegion DrawingCanvas::undo()
     endAction();
     if (!page())
         return {};
-    const QRegion changed = page()->undo();
+    const QRegion changed = toLogical(page()->undo());
     return changed;
 }
 
@@ -138,7 +187,7 @@ QRegion DrawingCanvas::redo()
     endAction();
     if (!page())
         return {};
-    const QRegion changed = page()->redo();
+    const QRegion changed = toLogical(page()->redo());
     return changed;
 }
 
@@ -170,7 +219,7 @@ InkPages DrawingCanvas::takePages()
     m_pages = InkPages();
     m_board = Board::Screen;
     if (!m_screen.isNull()) {
-        m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size());
+        m_pages.pages[int(Board::Screen)] = std::make_unique<InkPage>(m_screen.size(), m_ratio);
     }
     return taken;
 }
@@ -185,7 +234,7 @@ QRegion DrawingCanvas::restorePages(InkPages pages)
     m_band.reset();
     m_pages = std::move(pages);
     m_board = m_pages.board;
-    return m_screen.rect();
+    return pictureRect();
 }
 
 QImage DrawingCanvas::composed() const
@@ -275,7 +324,7 @@ QRegion DrawingCanvas::drawText(QPoint topLeft, const QString &text, const QFont
 {
     if (text.isEmpty())
         return {};
-    const QRect bounds(topLeft, QSize(m_screen.width() + 1, m_screen.height() + 1));
+    const QRect bounds(topLeft, pictureRect().size() + QSize(1, 1));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     // Glyphs may reach beyond their advance: the ink box covers both.
     const QFontMetrics metrics(font);
@@ -296,7 +345,7 @@ QRegion DrawingCanvas::clearInk()
     endAction();
     if (!page())
         return {};
-    const QRegion changed = page()->clear();
+    const QRegion changed = toLogical(page()->clear());
     return changed;
 }
 
@@ -339,8 +388,8 @@ QRegion DrawingCanvas::commitRubberBand()
 void DrawingCanvas::paint(QPainter &painter, const QRegion &area) const
 {
     painter.save();
-    for (const QRect &rect : area)
-        paintPage(painter, rect);
+    for (const QRect &rect : toPixels(area))
+        paintPixels(painter, rect);
     painter.restore();
     if (m_band) {
         painter.save();

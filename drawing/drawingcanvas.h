@@ -49,10 +49,15 @@ class DrawingCanvas
 {
 public:
     // A new snapshot of the screen: the screen page is shown, all ink is gone.
+    // A snapshot with more than one pixel per logical pixel keeps them all:
+    // the ink is drawn at that density too, while every coordinate and
+    // area of the canvas stays logical.
     void setPicture(const QImage &screen);
     // What the page on show looks like: its background with its ink. Made
     // afresh on each call; windows paint the page straight from its parts.
     QImage picture() const;
+    // The picture's area in logical pixels.
+    QRect pictureRect() const;
     // The picture with the rubber band drawn in, as the window shows it.
     QImage composed() const;
 
@@ -110,10 +115,17 @@ private:
     InkPage &pageToDrawOn();
     // Opens the ink of `area` for painting.
     QImage &inkFor(const QRegion &area);
-    // Paints the page's background and its ink in `rect`.
-    void paintPage(QPainter &painter, const QRect &rect) const;
+    // Logical areas and the pixels of the pictures they cover.
+    QRect toPixels(const QRect &area) const;
+    QRegion toPixels(const QRegion &area) const;
+    QRegion toLogical(const QRegion &pixels) const;
+    // Draws the pixels `pixels` of `image` at their place in logical `painter`.
+    void drawPixels(QPainter &painter, const QImage &image, const QRect &pixels) const;
+    // Paints the page's background and its ink in `pixels`.
+    void paintPixels(QPainter &painter, const QRect &pixels) const;
 
     QImage m_screen;
+    qreal m_ratio = 1.0;
     Board m_board = Board::Screen;
     InkPages m_pages;
     bool m_actionOpen = false;

@@ -66,8 +66,9 @@ void DrawingOverlay::showEvent(QShowEvent *event)
 
 void DrawingOverlay::onShown()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    m_screen = screenUnderMouse();
+    if (m_screen)
+        setGeometry(m_screen->geometry());
     if (doodleMode())
         startDoodle();
     else
@@ -144,9 +145,9 @@ QImage DrawingOverlay::snapshotWithout(const QList<QWidget *> &windows)
     // Give the server time to take the hidden windows off the screen, and a
     // window that was closed just before (the settings dialog) with them.
     pauseFor(80);
-    QImage screen = m_services.platform.grabScreen();
-    const QSize size = screenSize();
-    if (screen.size() != size) {
+    QImage screen = m_services.platform.grabScreen(m_screen);
+    const QSize size = m_screen ? m_screen->size() : screenSize();
+    if (screen.deviceIndependentSize().toSize() != size) {
         QImage blank(size, QImage::Format_RGB32);
         blank.fill(Qt::white);
         screen = blank;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 class DrawingCommands;
@@ -13,6 +14,7 @@ class DrawingView;
 class KeyboardReturn;
 class TextBox;
 class QLineEdit;
+class QScreen;
 struct Services;
 
 // The drawing overlay: a window over the whole screen that shows the screen
@@ -113,6 +115,8 @@ private:
     ToolStroke m_stroke{m_canvas};
     DoodleStroke m_doodle{m_canvas};
     QImage m_snapshot;
+    // The screen the overlay covers: the one the mouse was on when it opened.
+    QPointer<QScreen> m_screen;
     // Drawing mode has been shown once (the tool names exist).
     bool m_drawingShown = false;
     bool m_cursorHidden = false;

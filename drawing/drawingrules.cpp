@@ -52,14 +52,23 @@ QFont committedTextFont()
 
 QImage magnifierSnapshot(const QImage &screen)
 {
-    QImage snapshot(screen.width() + 2 * magnifierMarginX, screen.height() + 2 * magnifierMarginY,
-                    QImage::Format_RGB32);
+    // Margins and screen keep the screen's pixel density: the glass shows
+    // the screen's own pixels enlarged, not a copy at logical resolution.
+    const qreal ratio = screen.devicePixelRatio();
+    const int marginX = qRound(magnifierMarginX * ratio);
+    const int marginY = qRound(magnifierMarginY * ratio);
+    QImage snapshot(screen.width() + 2 * marginX, screen.height() + 2 * marginY, QImage::Format_RGB32);
     // One even grey for the margins: the window lies mostly off the screen
     // whenever it shows them.
     snapshot.fill(QColor(0x80, 0x80, 0x80));
-    QPainter painter(&snapshot);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(magnifierMarginX, magnifierMarginY, screen);
+    {
+        QPainter painter(&snapshot);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        QImage plain = screen;
+        plain.setDevicePixelRatio(1.0);
+        painter.drawImage(marginX, marginY, plain);
+    }
+    snapshot.setDevicePixelRatio(ratio);
     return snapshot;
 }
 

@@ -7,6 +7,8 @@
 #include "toolcursor.h"
 
 #include "common/pause.h"
+#include "common/pictures.h"
+#include "common/placement.h"
 #include "common/pointerstate.h"
 #include "common/services.h"
 #include "components/formcontrols.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 
 DrawingToolbar::DrawingToolbar(Services &services)
@@ -32,8 +35,8 @@ DrawingToolbar::DrawingToolbar(Services &services)
     services.platform.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
-    m_background = QImage(QStringLiteral(":/toolbar/background.png"));
-    setFixedSize(m_background.size());
+    m_background = loadPicture(QStringLiteral(":/toolbar/background.png"));
+    setFixedSize(m_background.deviceIndependentSize().toSize());
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Noto Sans CJK SC")});
@@ -81,8 +84,8 @@ void DrawingToolbar::buildControls()
 
     m_closeButton = place(new PictureButton(this), "closeButton", {125, 183, 23, 31});
     m_closeButton->setTransparent(true);
-    m_closeButton->setNormalPicture(QImage(QStringLiteral(":/toolbar/close.png")));
-    m_closeButton->setPressedPicture(QImage(QStringLiteral(":/toolbar/close_down.png")));
+    m_closeButton->setNormalPicture(loadPicture(QStringLiteral(":/toolbar/close.png")));
+    m_closeButton->setPressedPicture(loadPicture(QStringLiteral(":/toolbar/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &DrawingToolbar::closeDrawing);
 
@@ -112,8 +115,8 @@ void DrawingToolbar::buildToolButtons()
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoSize(true);
         button->setTransparent(true);
-        button->setNormalPicture(QImage(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.icon))));
-        button->setSelectedPicture(QImage(QStringLiteral(":/toolbar/%1_selected.png").arg(QLatin1String(b.icon))));
+        button->setNormalPicture(loadPicture(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.icon))));
+        button->setSelectedPicture(loadPicture(QStringLiteral(":/toolbar/%1_selected.png").arg(QLatin1String(b.icon))));
         button->move(b.at);
         button->setToolTip(QString::fromUtf8(b.tip) + QLatin1Char('\n') + drawingKeysHelp());
         connect(button, &PictureButton::clicked, this, b.click);
@@ -267,7 +270,9 @@ void DrawingToolbar::openMagnifier()
     // As long as the overlay waits before its copy: the server must take the
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
-    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen());
+    QScreen *screen = screenUnderMouse();
+    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen(screen));
+    m_magnifier->screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
     m_magnifier->show();
 }
 

@@ -2,16 +2,15 @@
 
 #include "drawingcanvas.h"
 
-#include <QGuiApplication>
+#include "common/placement.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 
 QPoint pictureOffset(const QWidget *widget)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return widget->mapToGlobal(QPoint(0, 0)) - (screen ? screen->geometry().topLeft() : QPoint(0, 0));
+    return widget->mapToGlobal(QPoint(0, 0)) - screenAreaOf(widget->window()).topLeft();
 }
 
 DrawingView::DrawingView(const DrawingCanvas &canvas, QWidget *parent)

@@ -1,16 +1,38 @@
 #include "inkpage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-InkPage::InkPage(QSize size)
-    : m_ink(size, QImage::Format_ARGB32_Premultiplied)
+namespace {
+
+// A transparent layer without touching its memory: memory fresh from the
+// system is zero, i.e. transparent, and a 4K layer filled pixel by pixel
+// would cost more than the snapshot it lies on. Pages are only taken where
+// ink goes.
+QImage transparentLayer(QSize size)
+{
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    void *memory = std::calloc(size_t(stride) * size_t(qMax(size.height(), 0)) + 1, 1);
+    if (!memory) {
+        QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        return layer;
+    }
+    return QImage(static_cast<uchar *>(memory), size.width(), size.height(), stride,
+                  QImage::Format_ARGB32_Premultiplied, std::free, memory);
+}
+
+} // namespace
+
+InkPage::InkPage(QSize size, qreal pixelRatio)
+    : m_ink(transparentLayer(size))
     , m_columns((size.width() + tileSize - 1) / tileSize)
     , m_rows((size.height() + tileSize - 1) / tileSize)
     , m_inked(size_t(m_columns) * m_rows, false)
     , m_savedInStep(size_t(m_columns) * m_rows, 0)
 {
-    m_ink.fill(Qt::transparent);
+    m_ink.setDevicePixelRatio(pixelRatio);
 }
 
 QRect InkPage::tileRect(int index) const

@@ -20,7 +20,9 @@ class InkPage
 public:
     static constexpr int tileSize = 32;
 
-    explicit InkPage(QSize size);
+    // `size` in pixels; `pixelRatio` of them per logical pixel, in which
+    // painters on the ink work.
+    explicit InkPage(QSize size, qreal pixelRatio = 1.0);
 
     const QImage &ink() const { return m_ink; }
     // Paint on it only inside areas announced by willChange().

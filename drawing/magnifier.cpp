@@ -1,5 +1,6 @@
 #include "magnifier.h"
 
+#include "common/placement.h"
 #include "common/services.h"
 #include "components/picturebutton.h"
 #include "drawingoverlay.h"
@@ -8,9 +9,7 @@
 #include "platform/platform.h"
 #include "toolcursor.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QShowEvent>
 
 Magnifier::Magnifier(Services &services)
@@ -25,8 +24,7 @@ Magnifier::Magnifier(Services &services)
     // Each tick paints the whole window from the snapshot.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    move(centredIn(size(), screenAreaUnderMouse()));
     followTimer.setInterval(10);
     followTimer.setTimerType(Qt::PreciseTimer);
     connect(&followTimer, &QTimer::timeout, this, &Magnifier::followMouse);
@@ -69,12 +67,16 @@ void Magnifier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect source = magnifierSource(m_mouse, size(), m_factor);
+    const QRect source = magnifierSource(m_mouse - screenOrigin, size(), m_factor);
     if (screenImage.isNull()) {
         painter.fillRect(rect(), Qt::gray);
         return;
     }
-    painter.drawImage(QRect(QPoint(0, 0), magnifierSize), screenImage, source);
+    // The source in the snapshot's own pixels: on a dense screen each of the
+    // screen's pixels becomes a block of 2 x 2 of them.
+    const qreal ratio = screenImage.devicePixelRatio();
+    const QRectF pixels(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio);
+    painter.drawImage(QRectF(QPoint(0, 0), magnifierSize), screenImage, pixels);
 }
 
 void Magnifier::mousePressEvent(QMouseEvent *)

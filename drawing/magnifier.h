@@ -20,6 +20,8 @@ public:
     // The screen with its blank margins, taken by the toolbar just before
     // the magnifier shows; released when it closes.
     QImage screenImage;
+    // Where that screen's top left corner lies on the desktop.
+    QPoint screenOrigin;
     QTimer followTimer;
 
     // One step: follow the mouse and show the area under it.

@@ -14,10 +14,13 @@ AlphaWindow::AlphaWindow(QWidget *parent, Qt::WindowFlags extraFlags)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-QRegion AlphaWindow::opaqueRegion(const QImage &picture)
+QRegion AlphaWindow::opaqueRegion(const QImage &picture, bool partlyCovered)
 {
+    const int ratio = qRound(picture.devicePixelRatio());
     if (!picture.hasAlphaChannel())
-        return QRegion(picture.rect());
+        return QRegion(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()));
+    if (ratio > 1)
+        return opaqueBlocks(picture, ratio, partlyCovered);
     // createAlphaMask() would drop pixels below alpha 128; every visible pixel
     // must stay, so build the mask by hand.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
@@ -30,6 +33,35 @@ QRegion AlphaWindow::opaqueRegion(const QImage &picture)
         uchar *bits = mask.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             if (qAlpha(line[x]) > 0)
+                bits[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+QRegion AlphaWindow::opaqueBlocks(const QImage &picture, int ratio, bool partlyCovered)
+{
+    // A window's shape is made of whole logical pixels, each a block of
+    // ratio x ratio pixels of a sharper picture. Where nothing blends, a
+    // block that is only partly covered would show black beside the edge,
+    // so only whole blocks belong to the window; where a compositing manager
+    // blends, every block with any ink does.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const QSize logical(argb.width() / ratio, argb.height() / ratio);
+    QImage mask(logical, QImage::Format_MonoLSB);
+    mask.setColor(0, qRgb(255, 255, 255));
+    mask.setColor(1, qRgb(0, 0, 0));
+    mask.fill(0);
+    for (int y = 0; y < logical.height(); ++y) {
+        uchar *bits = mask.scanLine(y);
+        for (int x = 0; x < logical.width(); ++x) {
+            int inked = 0;
+            for (int dy = 0; dy < ratio; ++dy) {
+                const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y * ratio + dy));
+                for (int dx = 0; dx < ratio; ++dx)
+                    inked += qAlpha(line[x * ratio + dx]) > 0;
+            }
+            if (partlyCovered ? inked > 0 : inked == ratio * ratio)
                 bits[x >> 3] |= uchar(1 << (x & 7));
         }
     }
@@ -64,10 +96,12 @@ void AlphaWindow::applyPicture()
     auto prepared = m_prepared.constFind(key);
     if (prepared == m_prepared.constEnd()) {
         const QImage shown = m_blended ? m_picture : withoutBlending(m_picture);
-        prepared = m_prepared.insert(key, {shown, opaqueRegion(shown)});
+        prepared = m_prepared.insert(key, {shown, opaqueRegion(shown, m_blended)});
     }
     m_shown = prepared->shown;
-    setFixedSize(m_picture.size());
+    // Logical size: a sharper picture for a high-density screen covers the
+    // same area as the plain one.
+    setFixedSize(m_picture.deviceIndependentSize().toSize());
     setMask(prepared->region);
     update();
 }

@@ -21,8 +21,10 @@ public:
     void showPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
 
-    // The hit area of a picture: its pixels with alpha above 0.
-    static QRegion opaqueRegion(const QImage &picture);
+    // The hit area of a picture, in logical pixels: its pixels with alpha
+    // above 0. For a picture of more than one pixel per logical pixel, the
+    // logical pixels fully covered, or with `partlyCovered` those with any.
+    static QRegion opaqueRegion(const QImage &picture, bool partlyCovered = false);
     // What is shown where nothing blends: every pixel with any alpha opaque
     // in its own (unpremultiplied) colour.
     static QImage withoutBlending(const QImage &picture);
@@ -36,6 +38,7 @@ protected:
 
 private:
     void applyPicture();
+    static QRegion opaqueBlocks(const QImage &picture, int ratio, bool partlyCovered);
 
     QImage m_picture;
     QImage m_shown;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QScreen;
 class QWidget;
 
 // Everything that talks to the window system beyond ordinary Qt. The rest of
@@ -45,8 +46,8 @@ public:
     // Physical state of the left mouse button, whatever window has the mouse.
     virtual bool leftButtonDown() = 0;
 
-    // The whole primary screen as it is now.
-    virtual QImage grabScreen() = 0;
+    // The whole of `screen` as it is now (null image without a screen).
+    virtual QImage grabScreen(QScreen *screen) = 0;
 
     // Opens a file or an address in the desktop's default program.
     virtual void openWithDesktop(const QString &fileOrUrl) = 0;

@@ -1,5 +1,6 @@
 #include "x11platform.h"
 
+#include "sharedmemorygrab.h"
 #include "stackingguard.h"
 
 #include <QApplication>
@@ -237,11 +238,22 @@ bool X11Platform::leftButtonDown()
     return down;
 }
 
-QImage X11Platform::grabScreen()
+QImage X11Platform::grabScreen(QScreen *screen)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
+    // The server's pixels of the screen: a screen keeps its top left corner
+    // in server pixels whatever its scale, and spans its logical size times
+    // its pixel ratio.
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect area(screen->geometry().topLeft(), (QSizeF(screen->size()) * ratio).toSize());
+    if (xcb_connection_t *c = connection()) {
+        QImage image = grabWithSharedMemory(c, rootWindow(c), area);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(ratio);
+            return image;
+        }
+    }
     return screen->grabWindow(0).toImage();
 }
 
@@ -284,10 +296,12 @@ void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
     owners[window] = owner;
 }
 
-QImage StandInPlatform::grabScreen()
+QImage StandInPlatform::grabScreen(QScreen *screen)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QImage image(screen ? screen->size() : QSize(1024, 768), QImage::Format_RGB32);
+    // Like a real grab: the screen's device pixels, with their ratio.
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QImage image((screen ? screen->size() : QSize(1024, 768)) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }

@@ -17,7 +17,7 @@ public:
     bool hasCompositor() override;
     QPoint cursorPos() override;
     bool leftButtonDown() override;
-    QImage grabScreen() override;
+    QImage grabScreen(QScreen *screen) override;
     void openWithDesktop(const QString &fileOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool execAppWait(const QString &program, const QStringList &arguments) override;
@@ -37,7 +37,7 @@ public:
     bool hasCompositor() override { return compositor; }
     QPoint cursorPos() override { return cursor; }
     bool leftButtonDown() override { return leftDown; }
-    QImage grabScreen() override;
+    QImage grabScreen(QScreen *screen) override;
     void openWithDesktop(const QString &fileOrUrl) override { opened << fileOrUrl; }
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool execAppWait(const QString &program, const QStringList &arguments) override;

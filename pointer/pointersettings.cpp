@@ -3,6 +3,7 @@
 #include "common/datafolder.h"
 #include "common/colorident.h"
 #include "common/inifile.h"
+#include "common/pictures.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ QString pointerPictureName(PointerPicture picture)
 
 QImage pointerPicture(PointerPicture picture)
 {
-    return QImage(QString::fromLatin1(entry(picture).resource));
+    return loadPicture(QString::fromLatin1(entry(picture).resource));
 }
 
 PointerSettings::PointerSettings()

@@ -115,7 +115,7 @@ QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &win
 void writeOnDesktop(const QString &text, const QString &face, int x, int y, int pointSize)
 {
     const QPoint at(x, y);
-    const QRect screen(QPoint(0, 0), screenSize());
+    const QRect screen = screenAreaAt(at);
     const QPainterPath path = announcementPathOnScreen(announcementPath(text, announcementFont(face, pointSize)), at, screen);
     const QRect window = announcementWindowRect(path, at, screen);
     if (window.isEmpty())
@@ -151,7 +151,14 @@ void clearDesk(const QRect &rect)
 
 void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront)
 {
-    const AnnouncementPlan plan = announcementPlan(kind, screenSize());
+    // Written on the screen the teacher is working on, at the same places
+    // there as on a screen of its own.
+    const QRect screen = screenAreaUnderMouse();
+    AnnouncementPlan plan = announcementPlan(kind, screen.size());
+    plan.at += screen.topLeft();
+    plan.preClear.translate(screen.topLeft());
+    if (!plan.postClear.isNull())
+        plan.postClear.translate(screen.topLeft());
     if (plan.launcherFirst && launcherToFront)
         launcherToFront();
     clearDesk(plan.preClear);

@@ -214,8 +214,7 @@ void NameListEditor::showEvent(QShowEvent *event)
 
 void NameListEditor::onShown()
 {
-    const QSize screen = screenSize();
-    move((screen.width() - frameGeometry().width()) / 2, (screen.height() - frameGeometry().height()) / 2);
+    move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
     openList();
     showPage(m_listPage);
     keepPointerAbove(m_services, this);

@@ -8,6 +8,7 @@
 #include "store/phrases.h"
 #include "common/messages.h"
 #include "common/blanks.h"
+#include "common/placement.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlError>
 #include <QTableView>
 #include <QTimer>
@@ -128,8 +128,7 @@ void PhraseSettingsWindow::closeEvent(QCloseEvent *event)
 
 void PhraseSettingsWindow::onShown()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    move(centredIn(size(), screenAreaUnderMouse()));
     m_phrases->revertAll();
     if (!m_phrases->select()) {
         showError(this, QStringLiteral("数据库操作失败：%1").arg(m_phrases->lastError().text()));

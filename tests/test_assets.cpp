@@ -3,6 +3,8 @@
 // the WAV headers. Pictures are read through the resource system, sounds from
 // the source tree (KETANG_SOURCE_DIR).
 
+#include "common/pictures.h"
+
 #include <QtTest>
 #include <QFile>
 #include <QImage>
@@ -161,6 +163,18 @@ void TestAssets::pictures_data()
     };
     for (const Row &r : rows)
         QTest::newRow(r.path) << QStringLiteral(":/") + QLatin1String(r.path) << QSize(r.w, r.h) << r.look << r.solid;
+    // The pictures of windows drawn sharp on screens of 200 %: the same
+    // looks at twice the size.
+    for (const Row &r : rows) {
+        const QString path = QLatin1String(r.path);
+        if (!path.startsWith(QLatin1String("launcher/")) && !path.startsWith(QLatin1String("pointer/"))
+            && !path.startsWith(QLatin1String("toolbar/")) && !path.startsWith(QLatin1String("pointer-settings/")))
+            continue;
+        const QString sharp = doubleSizeName(QStringLiteral(":/") + path);
+        // The corners of the solid part are drawn round at the finer grain.
+        const QRect solid = r.solid.isNull() ? QRect() : QRect(r.solid.topLeft() * 2, r.solid.size() * 2).adjusted(1, 1, -1, -1);
+        QTest::newRow(qPrintable(sharp)) << sharp << QSize(r.w, r.h) * 2 << r.look << solid;
+    }
 }
 
 void TestAssets::pictures()

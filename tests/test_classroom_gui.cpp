@@ -15,6 +15,8 @@
 #include "windowsetfixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -102,7 +104,7 @@ private:
 
     static QImage screenshot(const char *name)
     {
-        const QImage screen = Platform::instance().grabScreen().convertToFormat(QImage::Format_RGB32);
+        const QImage screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32);
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-%1.png").arg(QLatin1String(name))));
         return screen;
     }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,6 +188,55 @@ private slots:
         // Outside the squares the ink stays.
         QCOMPARE(canvas.picture().pixel(300, 68), QColor(Qt::red).rgb());
         QCOMPARE(eraserSquare({100, 60}), QRect(88, 48, 24, 24));
+    }
+
+    // A snapshot of a screen of 150 % or 200 %: ink at the screen's own
+    // pixels, while strokes, areas and history speak logical pixels.
+    void denseSnapshotTakesInkAtItsOwnPixels_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("200 %") << 2.0;
+        QTest::newRow("150 %") << 1.5;
+    }
+
+    void denseSnapshotTakesInkAtItsOwnPixels()
+    {
+        QFETCH(qreal, ratio);
+        const QSize pixels = (QSizeF(320, 240) * ratio).toSize();
+        QImage snapshot = pattern(pixels);
+        snapshot.setDevicePixelRatio(ratio);
+        DrawingCanvas canvas;
+        canvas.setPicture(snapshot);
+        QCOMPARE(canvas.pictureRect(), QRect(0, 0, 320, 240));
+        const QRgb red = QColor(Qt::red).rgb();
+        ToolStroke tool(canvas);
+        stroke(tool, Tool::Pen, {{40, 100}, {200, 100}}, {Qt::red, "4", 0, Qt::gray});
+        QCOMPARE(canvas.picture().size(), pixels);
+        // Width 4 logical: 4 x ratio pixels across.
+        const int middle = qRound(100 * ratio);
+        const int half = qRound(2 * ratio);
+        for (int y = middle - half + 1; y <= middle + half - 2; ++y)
+            QCOMPARE(canvas.picture().pixel(qRound(120 * ratio), y), red);
+        const QPoint off(qRound(120 * ratio), middle + half + 3);
+        QCOMPARE(canvas.picture().pixel(off), snapshot.pixel(off));
+        const QPoint beyond(qRound(250 * ratio), middle);
+        QCOMPARE(canvas.picture().pixel(beyond), snapshot.pixel(beyond));
+
+        // What is shown is the picture pixel for pixel.
+        QImage window(pixels, QImage::Format_RGB32);
+        window.setDevicePixelRatio(ratio);
+        window.fill(Qt::black);
+        {
+            QPainter painter(&window);
+            canvas.paint(painter, QRegion(0, 0, 320, 240));
+        }
+        QCOMPARE(window.convertToFormat(QImage::Format_RGB32), canvas.picture().convertToFormat(QImage::Format_RGB32));
+
+        // Undo gives back the snapshot exactly and names a logical area.
+        const QRegion undone = canvas.undo();
+        QVERIFY(QRect(0, 0, 320, 240).contains(undone.boundingRect()));
+        QVERIFY(undone.contains(QPoint(120, 100)));
+        QVERIFY(canvas.picture() == snapshot.convertToFormat(QImage::Format_RGB32));
     }
 
     void eraserOnABoardShowsTheBoard_data()

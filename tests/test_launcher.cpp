@@ -98,36 +98,79 @@ private slots:
     {
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QPoint>("mouse");
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("near the corner: at the mouse") << QRect(10, 10, 200, 150) << QPoint(500, 400) << QPoint(500, 400);
-        QTest::newRow("far from the corner: up and left") << QRect(900, 700, 200, 150) << QPoint(500, 400) << QPoint(300, 320);
-        QTest::newRow("bottom right: flush with the edges") << QRect(10, 10, 200, 150) << QPoint(1023, 767) << QPoint(824, 618);
+        const QRect first(0, 0, 1024, 768);
+        // A projector right of the laptop screen, and one above it.
+        const QRect right(1920, 0, 1280, 800);
+        const QRect above(0, -800, 1280, 800);
+        QTest::newRow("near the corner: at the mouse") << QRect(10, 10, 200, 150) << QPoint(500, 400) << first << QPoint(500, 400);
+        QTest::newRow("far from the corner: up and left") << QRect(900, 700, 200, 150) << QPoint(500, 400) << first << QPoint(300, 320);
+        QTest::newRow("bottom right: flush with the edges") << QRect(10, 10, 200, 150) << QPoint(1023, 767) << first << QPoint(824, 618);
+        QTest::newRow("second screen: near its corner") << QRect(1930, 10, 200, 150) << QPoint(2500, 400) << right << QPoint(2500, 400);
+        QTest::newRow("second screen: far from its corner") << QRect(2300, 500, 200, 150) << QPoint(2500, 400) << right << QPoint(2300, 320);
+        QTest::newRow("second screen: flush with its edges") << QRect(1930, 10, 200, 150) << QPoint(3199, 799) << right << QPoint(3000, 650);
+        QTest::newRow("screen above: flush with its bottom") << QRect(10, -790, 200, 150) << QPoint(600, -5) << above << QPoint(600, -150);
     }
 
     void nearMousePosition()
     {
         QFETCH(QRect, window);
         QFETCH(QPoint, mouse);
+        QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
-        QCOMPARE(::nearMousePosition(window, mouse, QSize(1024, 768)), expected);
+        QCOMPARE(::nearMousePosition(window, mouse, screen), expected);
+        if (screen.topLeft() == QPoint(0, 0))
+            QCOMPARE(::nearMousePosition(window, mouse, screen.size()), expected);
     }
 
     void snapToEdges_data()
     {
         QTest::addColumn<QPoint>("target");
+        QTest::addColumn<QPoint>("screenCorner");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("left 19 becomes 0") << QPoint(19, 300) << QPoint(0, 300);
-        QTest::newRow("left 20 stays") << QPoint(20, 300) << QPoint(20, 300);
-        QTest::newRow("left -5 becomes 0") << QPoint(-5, 300) << QPoint(0, 300);
-        QTest::newRow("top 15 becomes 0") << QPoint(400, 15) << QPoint(400, 0);
-        QTest::newRow("no snap right or bottom") << QPoint(5000, 5000) << QPoint(5000, 5000);
+        const QPoint first(0, 0);
+        const QPoint right(1920, 0);
+        const QPoint below(0, 1080);
+        QTest::newRow("left 19 becomes 0") << QPoint(19, 300) << first << QPoint(0, 300);
+        QTest::newRow("left 20 stays") << QPoint(20, 300) << first << QPoint(20, 300);
+        QTest::newRow("left -5 becomes 0") << QPoint(-5, 300) << first << QPoint(0, 300);
+        QTest::newRow("top 15 becomes 0") << QPoint(400, 15) << first << QPoint(400, 0);
+        QTest::newRow("no snap right or bottom") << QPoint(5000, 5000) << first << QPoint(5000, 5000);
+        QTest::newRow("second screen's left edge") << QPoint(1935, 300) << right << QPoint(1920, 300);
+        QTest::newRow("second screen: 20 from its edge stays") << QPoint(1940, 300) << right << QPoint(1940, 300);
+        QTest::newRow("second screen's top edge") << QPoint(2500, 12) << right << QPoint(2500, 0);
+        QTest::newRow("lower screen's top edge") << QPoint(300, 1090) << below << QPoint(300, 1080);
+        QTest::newRow("lower screen: no snap to the desktop's top") << QPoint(300, 1200) << below << QPoint(300, 1200);
     }
 
     void snapToEdges()
     {
         QFETCH(QPoint, target);
+        QFETCH(QPoint, screenCorner);
         QFETCH(QPoint, expected);
-        QCOMPARE(::snapToEdges(target), expected);
+        QCOMPARE(::snapToEdges(target, screenCorner), expected);
+    }
+
+    void keptInside_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("expected");
+        const QRect first(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1280, 800);
+        QTest::newRow("inside: stays") << QRect(100, 100, 150, 180) << first << QPoint(100, 100);
+        QTest::newRow("left on a screen that went: to its right edge") << QRect(2500, 600, 150, 180) << first << QPoint(1770, 600);
+        QTest::newRow("below the smaller screen: up to its bottom") << QRect(2000, 900, 150, 180) << right << QPoint(2000, 620);
+        QTest::newRow("larger than the screen: top left inside") << QRect(1800, -50, 1500, 900) << right << QPoint(1920, 0);
+    }
+
+    void keptInside()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, expected);
+        QCOMPARE(::keptInside(frame, area), expected);
     }
 
     void launcherBuildsItsMenusFromTheDatabase()

@@ -14,6 +14,8 @@
 #include "pointer/pointersettings.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -100,7 +102,7 @@ private slots:
         QTRY_COMPARE(pointerWindow()->pos(), mouse);
         QTest::qWait(300);
         const QImage arrow = pointerPicture(PointerPicture::BigArrow);
-        QImage screen = Platform::instance().grabScreen();
+        QImage screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
         QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
 
         // A click at rest reaches the button, and so does one where the
@@ -126,7 +128,7 @@ private slots:
         QTest::qWait(500);
         const QRect dialog(pointerSettingsDialog()->pos(), pointerSettingsDialog()->size());
         QVERIFY2(dialog.intersects(QRect(overDialog, arrow.size())), "dialog not under the pointer");
-        screen = Platform::instance().grabScreen();
+        screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-pointer-over-dialog.png")));
         QVERIFY2(pictureShare(screen, arrow, overDialog, QRegion(dialog)) > 0.95, "the pointer is under the dialog");
 
@@ -134,7 +136,7 @@ private slots:
         xdotool({"mousemove", QString::number(dialog.x() + 90), QString::number(dialog.y() + 190), "click", "1"});
         moveMouse(dialog.topLeft() + QPoint(30, 60));
         QTest::qWait(400);
-        screen = Platform::instance().grabScreen();
+        screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
         QVERIFY2(pictureShare(screen, arrow, dialog.topLeft() + QPoint(30, 60), QRegion(dialog)) > 0.95,
                  "the pointer fell under the clicked dialog");
 

@@ -5,7 +5,7 @@ RUN_PACKAGES=(
     qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
-    libfreexl-dev libquazip1-qt6-dev libxcb1-dev
+    libfreexl-dev libquazip1-qt6-dev libxcb1-dev libxcb-shm0-dev
     fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
     # "Times New Roman" with its own ascent: announcements stand where
     # their cell's top says (without it the face is Nimbus Roman, whose
@@ -24,6 +24,8 @@ TEST_PACKAGES=(
     # a real presentation program for the slideshow test
     mupdf
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
+    # Two monitors that can be plugged in and out (tools/two-screens.sh).
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # Spreadsheet programs that write the import test workbooks

@@ -2,10 +2,11 @@
 # tools/make-help-shots. Both functions expect $work (a scratch folder) and
 # append the processes they start to the array `pids`.
 
-# A fresh X server on a free display, 1920 x 1080, with a window manager.
+# A fresh X server on a free display, 1920 x 1080 unless another size is
+# given, with a window manager.
 start_private_x() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     exec 3>&-
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

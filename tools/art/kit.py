@@ -33,8 +33,15 @@ def src(ctx, colour, alpha=1.0):
     ctx.set_source_rgba(*rgb(colour, alpha))
 
 
+# KETANG_ART_SCALE=2 renders every picture at twice its size, for screens
+# of 200 %: drawn from the same shapes, so edges stay sharp, and written
+# beside the 1x file with the suffix "@2x" that Qt reads as its pixel ratio.
+SCALE = int(os.environ.get("KETANG_ART_SCALE", "1"))
+
+
 def canvas(w, h, fmt=cairo.FORMAT_ARGB32):
-    surface = cairo.ImageSurface(fmt, w, h)
+    surface = cairo.ImageSurface(fmt, w * SCALE, h * SCALE)
+    surface.set_device_scale(SCALE, SCALE)
     ctx = cairo.Context(surface)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
@@ -42,6 +49,9 @@ def canvas(w, h, fmt=cairo.FORMAT_ARGB32):
 
 
 def out_path(rel):
+    if SCALE != 1:
+        stem, ext = os.path.splitext(rel)
+        rel = "%s@%dx%s" % (stem, SCALE, ext)
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     return path
@@ -57,6 +67,7 @@ def save_rgb(surface, rel, background=None):
     """Write a 24-bit PNG without alpha channel, flattened on `background`."""
     w, h = surface.get_width(), surface.get_height()
     flat = cairo.ImageSurface(cairo.FORMAT_RGB24, w, h)
+    flat.set_device_scale(*surface.get_device_scale())
     ctx = cairo.Context(flat)
     if background:
         src(ctx, background)
@@ -238,6 +249,7 @@ def on_key(surface, key=KEY, edge=OUTLINE, fmt=cairo.FORMAT_RGB24):
     harden(surface, edge)
     w, h = surface.get_width(), surface.get_height()
     out = cairo.ImageSurface(fmt, w, h)
+    out.set_device_scale(*surface.get_device_scale())
     ctx = cairo.Context(out)
     src(ctx, key)
     ctx.paint()

@@ -10,7 +10,7 @@ MARGIN = 2
 def keep_margin(surface):
     ctx = cairo.Context(surface)
     ctx.set_operator(cairo.OPERATOR_CLEAR)
-    ctx.rectangle(0, 0, surface.get_width(), MARGIN)
+    ctx.rectangle(0, 0, surface.get_width() / SCALE, MARGIN)
     ctx.rectangle(0, 0, MARGIN, surface.get_height())
     ctx.fill()
 
