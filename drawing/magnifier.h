@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/mousewatcher.h"
+
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 class DrawingOverlay;
@@ -20,7 +21,8 @@ public:
     // The screen with its blank margins, taken by the toolbar just before
     // the magnifier shows; released when it closes.
     QImage screenImage;
-    QTimer followTimer;
+    // Follows the mouse while the magnifier is up.
+    MouseWatcher mouseWatcher;
 
     // One step: follow the mouse and show the area under it.
     void followMouse();
@@ -34,11 +36,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void onShown();
+    void showAreaAround(QPoint mouse);
 
     Services &m_services;
     DrawingOverlay *m_overlay = nullptr;
