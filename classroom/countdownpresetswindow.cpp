@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(8, 8, 169, 169);
+    sizeHeadersAtFirstShow(grid);
     grid->setModel(presets);
     auto *delegate = new FilteredDelegate(this, grid);
     grid->setItemDelegate(delegate);

@@ -57,7 +57,6 @@ CountdownWindow::CountdownWindow(Services &services)
     palette.setColor(QPalette::WindowText, Qt::yellow);
     timeLabel->setPalette(palette);
     timeLabel->move(60, 32);
-    timeLabel->adjustSize();
     timeLabel->installEventFilter(this);
 
     shape = new PictureShape(this);
@@ -82,6 +81,9 @@ void CountdownWindow::showEvent(QShowEvent *event)
 
 void CountdownWindow::onShown()
 {
+    // Measured here, not at start: the big bold face is read only when the
+    // clock is first needed.
+    timeLabel->adjustSize();
     m_dropTop = 50;
     m_placement.placed(pos(), true);
     place(QPoint(screenSize().width() - 300, m_dropTop));

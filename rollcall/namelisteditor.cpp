@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "nameimport.h"
 #include "namelist.h"
 #include "platform/platform.h"
@@ -127,6 +128,7 @@ void NameListEditor::buildListPage()
     grid = new QTableView(listPage);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(12, 5, 159, 254);
+    sizeHeadersAtFirstShow(grid);
     grid->setModel(nameList);
     grid->setItemDelegate(new NameCellDelegate(grid));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,7 +184,7 @@ void NameListEditor::buildSheetPage()
     sheetPrompt = new QLabel(QStringLiteral("请选择您要导入的表"), sheetPage);
     sheetPrompt->setObjectName(QStringLiteral("sheetPrompt"));
     sheetPrompt->move(3, 28);
-    sheetPrompt->adjustSize();
+    atFirstShow(sheetPrompt, [this] { sheetPrompt->adjustSize(); });
 
     sheetList = new QListWidget(sheetPage);
     sheetList->setObjectName(QStringLiteral("sheetList"));

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/blanks.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "common/sound.h"
 #include "common/speech.h"
 #include "platform/platform.h"
@@ -61,6 +62,7 @@ void PhraseSettingsWindow::buildGrid()
     grid->setGeometry(0, 0, 390, 177);
     grid->setFont(songti(14));
     grid->horizontalHeader()->setFont(songti(14));
+    sizeHeadersAtFirstShow(grid);
     grid->setModel(phrases);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
