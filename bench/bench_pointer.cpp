@@ -14,6 +14,7 @@
 #include "store/classdb.h"
 #include "benchsupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -23,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -65,6 +69,40 @@ void regionFigures()
     std::printf("BitmapToRegion worst case 1920x1080: %.1f ms (%d rectangles)\n", worstMs, worstRects);
 }
 
+// Counts the X events that reach Qt, by type, for the figures' breakdown.
+struct XEventCounter : QAbstractNativeEventFilter
+{
+    std::map<int, int> counts;
+    std::map<quint32, int> properties;
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<xcb_generic_event_t *>(message);
+        int type = event->response_type & 0x7f;
+        if (type == XCB_GE_GENERIC)
+            type = 1000 + reinterpret_cast<const xcb_ge_generic_event_t *>(event)->event_type;
+        ++counts[type];
+        if (type == XCB_PROPERTY_NOTIFY)
+            ++properties[reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom];
+        return false;
+    }
+    QString summary() const
+    {
+        QStringList parts;
+        for (const auto &[type, count] : counts)
+            parts << QStringLiteral("%1: %2").arg(type >= 1000 ? QStringLiteral("XI%1").arg(type - 1000) : QString::number(type)).arg(count);
+        xcb_connection_t *c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        for (const auto &[atom, count] : properties) {
+            auto *reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+            parts << QStringLiteral("%1: %2")
+                         .arg(reply ? QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply))
+                                    : QString::number(atom))
+                         .arg(count);
+            free(reply);
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
 // Counts the window's moves when they are asked of the window system (Qt
 // hears of them only when the mouse rests) and its repaints.
 struct MoveCounter : QObject
@@ -89,6 +127,20 @@ struct MoveCounter : QObject
     }
 };
 
+// What moving the mouse costs this process with no window following it:
+// the yardstick for the figures with the pointer up.
+void movingWithoutPointerFigures()
+{
+    runEventLoopFor(300);
+    const long wakeups = ownWakeups();
+    double cpu = ownCpuSeconds();
+    const double seconds = moveMouseElsewhere();
+    cpu = ownCpuSeconds() - cpu;
+    std::printf("pointer down, mouse moved 300 times in %.1f s: %.1f wake-ups per second, %.3f s CPU = %.2f %% of one "
+                "core\n",
+                seconds, (ownWakeups() - wakeups) / seconds, cpu, 100.0 * cpu / seconds);
+}
+
 void followingFigures(PointerWindow &pointer)
 {
     QCursor::setPos(300, 200);
@@ -107,14 +159,18 @@ void followingFigures(PointerWindow &pointer)
 
     // Another process moves the mouse.
     counter.moves = 0;
+    XEventCounter xEvents;
+    qApp->installNativeEventFilter(&xEvents);
     wakeups = ownWakeups();
     cpu = ownCpuSeconds();
     const double seconds = moveMouseElsewhere();
     cpu = ownCpuSeconds() - cpu;
+    qApp->removeNativeEventFilter(&xEvents);
     std::printf("pointer up, mouse moved 300 times in %.1f s: %.1f wake-ups per second, %.3f s CPU = %.2f %% of one "
                 "core; the window moved %.1f times per second, repainted %d times\n",
                 seconds, (ownWakeups() - wakeups) / seconds, cpu, 100.0 * cpu / seconds, counter.moves / seconds,
                 counter.paints);
+    std::printf("  X events that reached Qt meanwhile, by type: %s\n", qPrintable(xEvents.summary()));
 
     // Lag: a listener of its own tells when each motion happened; the
     // window's next move after it answers it.
@@ -162,6 +218,7 @@ int main(int argc, char **argv)
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     PointerWindow pointer(services);
+    movingWithoutPointerFigures();
     followingFigures(pointer);
     return 0;
 }

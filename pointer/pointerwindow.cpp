@@ -18,10 +18,17 @@ PointerWindow::PointerWindow(Services &services)
     move(0, 0);
     // Only the already drawn window moves; the picture is never redrawn.
     connect(&mouseWatcher, &MouseWatcher::moved, this, [this](QPoint mouse) {
+        m_settleTimer.stop();
         m_services.platform.moveWindow(this, mouse);
     });
-    connect(&mouseWatcher, &MouseWatcher::rested, this, [this](QPoint mouse) {
-        m_services.platform.settleWindow(this, mouse);
+    // A slow hand leaves a quiet frame between most motions: Qt hears of the
+    // window's place only once the mouse has really stopped, or settling and
+    // quieting again would cost more than the moves themselves.
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(250);
+    connect(&mouseWatcher, &MouseWatcher::rested, &m_settleTimer, qOverload<>(&QTimer::start));
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] {
+        m_services.platform.settleWindow(this, mouseWatcher.position());
     });
 }
 
@@ -55,8 +62,10 @@ void PointerWindow::setVisible(bool visible)
 {
     // Before the window is unmapped: Qt must hear of the unmapping, and it
     // must know where the window stands when it is shown again.
-    if (!visible && isVisible())
+    if (!visible && isVisible()) {
+        m_settleTimer.stop();
         m_services.platform.settleWindow(this, mouseWatcher.position());
+    }
     AlphaWindow::setVisible(visible);
 }
 

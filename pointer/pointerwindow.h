@@ -5,6 +5,7 @@
 #include "platform/mousewatcher.h"
 
 #include <QHash>
+#include <QTimer>
 
 struct Services;
 
@@ -39,4 +40,6 @@ private:
     Services &m_services;
     QHash<PointerPicture, QImage> m_pictures;
     PointerPicture m_shown = PointerPicture::Bamboo;
+    // Tells Qt where the window stands once the mouse has stopped.
+    QTimer m_settleTimer;
 };
