@@ -476,10 +476,15 @@ double doodleStrokeCpu(StrokeRunner &stroke, long *wakeups = nullptr)
     drawingOverlay()->show();
     drawingOverlay()->raise();
     wait(800);
+    XEventCounter xEvents;
+    qApp->installNativeEventFilter(&xEvents);
     const long wakeupsBefore = ownWakeups();
     const double start = ownCpuSeconds();
     stroke.run();
     const double cpu = ownCpuSeconds() - start;
+    qApp->removeNativeEventFilter(&xEvents);
+    if (qApp->arguments().contains(QStringLiteral("profile-doodle")))
+        std::printf("X events that reached Qt: %s\n", qPrintable(xEvents.summary()));
     if (wakeups)
         *wakeups = ownWakeups() - wakeupsBefore;
     drawingOverlay()->close();
@@ -680,6 +685,13 @@ int main(int argc, char **argv)
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;
     RecordingPlayer sound;
+    // "magnifier" alone runs only the magnifier's figures.
+    if (app.arguments().contains(QStringLiteral("magnifier"))) {
+        ClassDb db;
+        Services services{Platform::instance(), db, voice, sound};
+        magnifierFigures(services);
+        return 0;
+    }
     if (!strokeOnly) {
         moveFigures({1920, 1080});
         moveFigures({3840, 2160});

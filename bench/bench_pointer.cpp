@@ -14,7 +14,6 @@
 #include "store/classdb.h"
 #include "benchsupport.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -24,10 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <map>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -68,40 +64,6 @@ void regionFigures()
     const double worstMs = bestMilliseconds(5, [&] { worstRects = PictureShape::regionOf(worst).rectCount(); });
     std::printf("BitmapToRegion worst case 1920x1080: %.1f ms (%d rectangles)\n", worstMs, worstRects);
 }
-
-// Counts the X events that reach Qt, by type, for the figures' breakdown.
-struct XEventCounter : QAbstractNativeEventFilter
-{
-    std::map<int, int> counts;
-    std::map<quint32, int> properties;
-    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
-    {
-        const auto *event = static_cast<xcb_generic_event_t *>(message);
-        int type = event->response_type & 0x7f;
-        if (type == XCB_GE_GENERIC)
-            type = 1000 + reinterpret_cast<const xcb_ge_generic_event_t *>(event)->event_type;
-        ++counts[type];
-        if (type == XCB_PROPERTY_NOTIFY)
-            ++properties[reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom];
-        return false;
-    }
-    QString summary() const
-    {
-        QStringList parts;
-        for (const auto &[type, count] : counts)
-            parts << QStringLiteral("%1: %2").arg(type >= 1000 ? QStringLiteral("XI%1").arg(type - 1000) : QString::number(type)).arg(count);
-        xcb_connection_t *c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        for (const auto &[atom, count] : properties) {
-            auto *reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
-            parts << QStringLiteral("%1: %2")
-                         .arg(reply ? QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply))
-                                    : QString::number(atom))
-                         .arg(count);
-            free(reply);
-        }
-        return parts.join(QStringLiteral(", "));
-    }
-};
 
 // Counts the window's moves when they are asked of the window system (Qt
 // hears of them only when the mouse rests) and its repaints.

@@ -2,6 +2,8 @@
 
 // Measuring helpers shared by the benchmarks.
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPoint>
@@ -9,8 +11,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include <sys/resource.h>
@@ -62,6 +67,40 @@ inline double moveMouseElsewhere(QPoint from = QPoint(300, 200), int steps = 300
     loop.exec();
     return double(wall.elapsed()) / 1e3;
 }
+
+// Counts the X events that reach Qt, by type, for the figures' breakdown.
+struct XEventCounter : QAbstractNativeEventFilter
+{
+    std::map<int, int> counts;
+    std::map<quint32, int> properties;
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<xcb_generic_event_t *>(message);
+        int type = event->response_type & 0x7f;
+        if (type == XCB_GE_GENERIC)
+            type = 1000 + reinterpret_cast<const xcb_ge_generic_event_t *>(event)->event_type;
+        ++counts[type];
+        if (type == XCB_PROPERTY_NOTIFY)
+            ++properties[reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom];
+        return false;
+    }
+    QString summary() const
+    {
+        QStringList parts;
+        for (const auto &[type, count] : counts)
+            parts << QStringLiteral("%1: %2").arg(type >= 1000 ? QStringLiteral("XI%1").arg(type - 1000) : QString::number(type)).arg(count);
+        xcb_connection_t *c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        for (const auto &[atom, count] : properties) {
+            auto *reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+            parts << QStringLiteral("%1: %2")
+                         .arg(reply ? QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply))
+                                    : QString::number(atom))
+                         .arg(count);
+            free(reply);
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+};
 
 inline double median(std::vector<double> values)
 {
