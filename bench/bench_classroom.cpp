@@ -197,7 +197,7 @@ void searchlightFigures(bool round)
     searchlight()->setHoleRound(round);
     searchlight()->show();
     waitUntil([] { return false; }, 300);
-    searchlight()->followTimer.stop();
+    searchlight()->mouseWatcher.stop();
     const char *kind = round ? "round" : "band";
 
     const int ticks = 1000;
@@ -220,37 +220,31 @@ void searchlightFigures(bool round)
     std::printf("searchlight %s, one tick: %.4f ms CPU at rest; mouse moved: %.4f ms CPU, %.4f ms wall\n", kind,
                 restCpu / ticks, movedCpu / ticks, movedWall / ticks);
 
-    // The whole program while another process moves the mouse for about 3 s.
-    searchlight()->followTimer.start();
-    QProcess mover;
-    mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
-        QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
-    if (!mover.waitForStarted()) {
-        std::printf("xdotool could not start\n");
-        return;
-    }
-    int timerTicks = 0;
-    const auto tickCount = QObject::connect(&searchlight()->followTimer, &QTimer::timeout, [&] { ++timerTicks; });
+    // The whole program while another process moves the mouse 300 times,
+    // then while the mouse rests.
+    searchlight()->mouseWatcher.start();
+    int moves = 0;
+    const auto moveCount = QObject::connect(&searchlight()->mouseWatcher, &MouseWatcher::moved, [&] { ++moves; });
+    long wakeups = ownWakeups();
     const double cpuStart = ownCpuSeconds();
+    const double seconds = moveMouseElsewhere();
+    const double used = ownCpuSeconds() - cpuStart;
+    std::printf("searchlight %s while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core, "
+                "%.1f wake-ups per second, %.1f hole moves per second\n",
+                kind, seconds, used, 100.0 * used / seconds, (ownWakeups() - wakeups) / seconds, moves / seconds);
+
+    waitUntil([] { return false; }, 300);
+    moves = 0;
+    wakeups = ownWakeups();
+    const double restStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    QEventLoop loop;
-    QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double seconds = double(clock.elapsed()) / 1e3;
-    const double used = ownCpuSeconds() - cpuStart;
-    QObject::disconnect(tickCount);
-    std::printf("searchlight %s while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core, "
-                "%.4f ms CPU per tick (%d ticks)\n",
-                kind, seconds, used, 100.0 * used / seconds, 1e3 * used / qMax(1, timerTicks), timerTicks);
-
-    // And with the mouse at rest.
-    const double restStart = ownCpuSeconds();
-    clock.restart();
-    waitUntil([] { return false; }, 2000);
-    const double restUsed = ownCpuSeconds() - restStart;
-    std::printf("searchlight %s with the mouse at rest: %.2f %% of one core\n", kind,
-                100.0 * restUsed / (double(clock.elapsed()) / 1e3));
+    runEventLoopFor(3000); // waitUntil() would wake up on its own
+    const double restSeconds = double(clock.elapsed()) / 1e3;
+    std::printf("searchlight %s with the mouse at rest: %.2f %% of one core, %.1f wake-ups per second, %d moves\n",
+                kind, 100.0 * (ownCpuSeconds() - restStart) / restSeconds, (ownWakeups() - wakeups) / restSeconds,
+                moves);
+    QObject::disconnect(moveCount);
     searchlight()->close();
     waitUntil([] { return false; }, 200);
 }

@@ -337,14 +337,38 @@ void snapshotFigures()
     std::printf("magnifier snapshot with margins: median %.1f ms\n", median(magnifierShots));
 }
 
+// Wake-ups and CPU of the whole program while a window follows the mouse,
+// first with the mouse at rest, then while another process moves it.
+void followingCost(const char *what, MouseWatcher &watcher)
+{
+    int moves = 0;
+    const auto counting = QObject::connect(&watcher, &MouseWatcher::moved, [&] { ++moves; });
+    runEventLoopFor(300);
+    long wakeups = ownWakeups();
+    double cpu = ownCpuSeconds();
+    runEventLoopFor(3000);
+    std::printf("%s up, mouse at rest for 3 s: %.1f wake-ups per second, %.3f %% of one core, %d moves\n", what,
+                (ownWakeups() - wakeups) / 3.0, 100.0 * (ownCpuSeconds() - cpu) / 3.0, moves);
+    moves = 0;
+    wakeups = ownWakeups();
+    cpu = ownCpuSeconds();
+    const double seconds = moveMouseElsewhere();
+    cpu = ownCpuSeconds() - cpu;
+    std::printf("%s up, mouse moved 300 times in %.1f s: %.1f wake-ups per second, %.2f %% of one core, "
+                "%.1f moves per second\n",
+                what, seconds, (ownWakeups() - wakeups) / seconds, 100.0 * cpu / seconds, moves / seconds);
+    QObject::disconnect(counting);
+}
+
 void magnifierFigures(Services &services)
 {
     Magnifier magnifier(services);
     magnifier.screenImage = magnifierSnapshot(Platform::instance().grabScreen(QGuiApplication::primaryScreen()));
     magnifier.show();
-    magnifier.followTimer.stop();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
+    followingCost("magnifier", magnifier.mouseWatcher);
+    magnifier.mouseWatcher.stop();
     std::vector<double> times;
     for (int i = 0; i < 500; ++i) {
         QCursor::setPos(300 + i % 900, 200 + (i * 7) % 600);
@@ -458,8 +482,8 @@ double ketangStrokeCpu(StrokeRunner &stroke)
 }
 
 // The doodle overlay with the default pen, the bamboo stick following the
-// mouse above it.
-double doodleStrokeCpu(StrokeRunner &stroke)
+// mouse above it. `wakeups` receives the stroke's wake-ups.
+double doodleStrokeCpu(StrokeRunner &stroke, long *wakeups = nullptr)
 {
     pointerState().picture = PointerPicture::Bamboo;
     pointerState().doodleMode = true;
@@ -467,9 +491,17 @@ double doodleStrokeCpu(StrokeRunner &stroke)
     drawingOverlay()->show();
     drawingOverlay()->raise();
     wait(800);
+    XEventCounter xEvents;
+    qApp->installNativeEventFilter(&xEvents);
+    const long wakeupsBefore = ownWakeups();
     const double start = ownCpuSeconds();
     stroke.run();
     const double cpu = ownCpuSeconds() - start;
+    qApp->removeNativeEventFilter(&xEvents);
+    if (qApp->arguments().contains(QStringLiteral("profile-doodle")))
+        std::printf("X events that reached Qt: %s\n", qPrintable(xEvents.summary()));
+    if (wakeups)
+        *wakeups = ownWakeups() - wakeupsBefore;
     drawingOverlay()->close();
     wait(200);
     return cpu;
@@ -592,8 +624,11 @@ void strokeCpuFigures()
     }
     if (qApp->arguments().contains(QStringLiteral("profile-doodle"))) {
         StrokeRunner stroke;
-        for (int round = 0; round < 8; ++round)
-            std::printf("%.3f\n", doodleStrokeCpu(stroke));
+        for (int round = 0; round < 8; ++round) {
+            long wakeups = 0;
+            const double cpu = doodleStrokeCpu(stroke, &wakeups);
+            std::printf("%.3f s CPU, %ld wake-ups\n", cpu, wakeups);
+        }
         return;
     }
     // Rounds take turns, so that a busy moment of the machine does not fall
@@ -614,15 +649,18 @@ void strokeCpuFigures()
         return texts.join(QStringLiteral(" ")).toStdString();
     };
     std::vector<double> doodle;
+    std::vector<double> doodleWakeups;
     std::vector<double> gromit;
     for (int round = 0; round < 3; ++round) {
-        doodle.push_back(doodleStrokeCpu(stroke));
+        long wakeups = 0;
+        doodle.push_back(doodleStrokeCpu(stroke, &wakeups));
+        doodleWakeups.push_back(double(wakeups));
         const double other = gromitStrokeCpu(stroke);
         if (other >= 0)
             gromit.push_back(other);
     }
-    std::printf("doodle stroke of 200 moves, pointer following, no compositor: median %.3f s CPU (%s)\n",
-                median(doodle), list(doodle).c_str());
+    std::printf("doodle stroke of 200 moves, pointer following, no compositor: median %.3f s CPU (%s), %.0f wake-ups\n",
+                median(doodle), list(doodle).c_str(), median(doodleWakeups));
     if (gromit.empty())
         std::printf("gromit-mpx not installed or did not start: comparison skipped\n");
     else
@@ -662,6 +700,13 @@ int main(int argc, char **argv)
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;
     RecordingPlayer sound;
+    // "magnifier" alone runs only the magnifier's figures.
+    if (app.arguments().contains(QStringLiteral("magnifier"))) {
+        ClassDb db;
+        Services services{Platform::instance(), db, voice, sound};
+        magnifierFigures(services);
+        return 0;
+    }
     if (!strokeOnly) {
         moveFigures({1920, 1080});
         moveFigures({3840, 2160});

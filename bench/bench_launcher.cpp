@@ -60,7 +60,9 @@ double timeToMapped(xcb_connection_t *c, xcb_window_t root, const QString &progr
             break;
         const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
         const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-        const bool ours = mapped && map->event == root && !map->override_redirect;
+        // The launcher bypasses the window manager (it must stay above a
+        // full-screen slideshow): its map counts as well as a managed one's.
+        const bool ours = mapped && map->event == root;
         free(event);
         if (ours)
             return clock.nsecsElapsed() / 1e6;
@@ -71,6 +73,8 @@ double timeToMapped(xcb_connection_t *c, xcb_window_t root, const QString &progr
 struct Idle
 {
     long rssKiB = 0;
+    long anonKiB = 0; // the heap and other private memory
+    long fileKiB = 0; // mapped libraries, fonts and other files
     long cpuTicks = 0;
     long switches = 0;
 };
@@ -80,9 +84,15 @@ Idle idleFigures(qint64 pid)
     Idle idle;
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n'))
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            const long kiB = line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
             if (line.startsWith("VmRSS:"))
-                idle.rssKiB = line.mid(6).trimmed().split(' ').first().toLong();
+                idle.rssKiB = kiB;
+            else if (line.startsWith("RssAnon:"))
+                idle.anonKiB = kiB;
+            else if (line.startsWith("RssFile:") || line.startsWith("RssShmem:"))
+                idle.fileKiB += kiB;
+        }
     }
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -229,7 +239,9 @@ int main(int argc, char **argv)
                 const Idle before = idleFigures(process.processId());
                 QThread::sleep(10);
                 const Idle after = idleFigures(process.processId());
-                *idleOut = {after.rssKiB, after.cpuTicks - before.cpuTicks, after.switches - before.switches};
+                *idleOut = after;
+                idleOut->cpuTicks = after.cpuTicks - before.cpuTicks;
+                idleOut->switches = after.switches - before.switches;
             } else {
                 QThread::msleep(1500); // let the program settle before it goes
             }
@@ -248,8 +260,9 @@ int main(int argc, char **argv)
     std::printf("start to window mapped (median of %d): bare Qt window %.1f ms, ketang %.1f ms (%.2fx) "
                 "with the speech service running, %.1f ms with it not yet running\n",
                 runs, bare, warm, warm / bare, cold);
-    std::printf("idle launcher: resident memory %.1f MiB; over 10 s: %ld CPU ticks (1/100 s), %ld context switches\n",
-                idle.rssKiB / 1024.0, idle.cpuTicks, idle.switches);
+    std::printf("idle launcher: resident memory %.1f MiB (private %.1f MiB, files %.1f MiB); over 10 s: %ld CPU ticks "
+                "(1/100 s), %ld context switches\n",
+                idle.rssKiB / 1024.0, idle.anonKiB / 1024.0, idle.fileKiB / 1024.0, idle.cpuTicks, idle.switches);
     xcb_disconnect(c);
     return 0;
 }

@@ -1,13 +1,14 @@
-// Figures of the pointer: the cost of following the mouse and of cutting a
-// window to a picture. Run on an X server (DISPLAY set) for the following
+// Figures of the pointer: what following the mouse costs at rest and while
+// it moves (wake-ups, CPU), how far the picture lags behind it, and the cost
+// of cutting a window to a picture. Run on an X server (DISPLAY set) for the following
 // figures; the region figures need none.
 #include "common/datafolder.h"
 #include "tests/doubles.h"
-#include "tests/windowaccess.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
 #include "components/pictureshape.h"
+#include "platform/motionsource.h"
 #include "platform/platform.h"
 #include "pointer/pointerwindow.h"
 #include "store/classdb.h"
@@ -18,11 +19,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,68 +65,101 @@ void regionFigures()
     std::printf("BitmapToRegion worst case 1920x1080: %.1f ms (%d rectangles)\n", worstMs, worstRects);
 }
 
+// Counts the window's moves when they are asked of the window system (Qt
+// hears of them only when the mouse rests) and its repaints.
+struct MoveCounter : QObject
+{
+    explicit MoveCounter(PointerWindow &pointer)
+    {
+        pointer.installEventFilter(this);
+        connect(&pointer.mouseWatcher, &MouseWatcher::moved, this, [this] {
+            ++moves;
+            moveTimes.push_back(monotonicMilliseconds());
+        });
+    }
+    int paints = 0;
+    int moves = 0;
+    // When the window moved (monotonic milliseconds), for the lag.
+    std::vector<qint64> moveTimes;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// What moving the mouse costs this process with no window following it:
+// the yardstick for the figures with the pointer up.
+void movingWithoutPointerFigures()
+{
+    runEventLoopFor(300);
+    const long wakeups = ownWakeups();
+    double cpu = ownCpuSeconds();
+    const double seconds = moveMouseElsewhere();
+    cpu = ownCpuSeconds() - cpu;
+    std::printf("pointer down, mouse moved 300 times in %.1f s: %.1f wake-ups per second, %.3f s CPU = %.2f %% of one "
+                "core\n",
+                seconds, (ownWakeups() - wakeups) / seconds, cpu, 100.0 * cpu / seconds);
+}
+
 void followingFigures(PointerWindow &pointer)
 {
-    pointerState().picture = PointerPicture::Bamboo;
+    QCursor::setPos(300, 200);
     pointer.show();
-    QApplication::processEvents();
-    pointer.followTimer.stop();
+    runEventLoopFor(500);
+    MoveCounter counter(pointer);
 
-    // Cost of one tick, mouse at rest and mouse moved (the move itself
-    // happens outside the measured span).
-    const int ticks = 2000;
-    double restCpu = 0, restWall = 0, movedCpu = 0, movedWall = 0;
-    for (int i = 0; i < ticks; ++i) {
-        QElapsedTimer wall;
-        double cpu = ownCpuSeconds();
-        wall.start();
-        pointer.followMouse();
-        restWall += double(wall.nsecsElapsed()) / 1e6;
-        restCpu += (ownCpuSeconds() - cpu) * 1e3;
+    // The mouse rests.
+    const int restMs = 3000;
+    long wakeups = ownWakeups();
+    double cpu = ownCpuSeconds();
+    runEventLoopFor(restMs);
+    std::printf("pointer up, mouse at rest for %.1f s: %.1f wake-ups per second, %.3f %% of one core, %d moves\n",
+                restMs / 1e3, (ownWakeups() - wakeups) * 1e3 / restMs, 100.0 * (ownCpuSeconds() - cpu) * 1e3 / restMs,
+                counter.moves);
 
-        QCursor::setPos(200 + i % 500, 300 + i % 300);
-        QApplication::processEvents();
-        cpu = ownCpuSeconds();
-        wall.restart();
-        pointer.followMouse();
-        movedWall += double(wall.nsecsElapsed()) / 1e6;
-        movedCpu += (ownCpuSeconds() - cpu) * 1e3;
-        QApplication::processEvents();
-    }
-    std::printf("follow tick, mouse at rest: %.4f ms CPU, %.4f ms wall\n", restCpu / ticks, restWall / ticks);
-    std::printf("follow tick, mouse moved:   %.4f ms CPU, %.4f ms wall\n", movedCpu / ticks, movedWall / ticks);
+    // Another process moves the mouse.
+    counter.moves = 0;
+    XEventCounter xEvents;
+    qApp->installNativeEventFilter(&xEvents);
+    wakeups = ownWakeups();
+    cpu = ownCpuSeconds();
+    const double seconds = moveMouseElsewhere();
+    cpu = ownCpuSeconds() - cpu;
+    qApp->removeNativeEventFilter(&xEvents);
+    std::printf("pointer up, mouse moved 300 times in %.1f s: %.1f wake-ups per second, %.3f s CPU = %.2f %% of one "
+                "core; the window moved %.1f times per second, repainted %d times\n",
+                seconds, (ownWakeups() - wakeups) / seconds, cpu, 100.0 * cpu / seconds, counter.moves / seconds,
+                counter.paints);
+    std::printf("  X events that reached Qt meanwhile, by type: %s\n", qPrintable(xEvents.summary()));
 
-    // Whole program while another process moves the mouse for about 3 s.
-    pointer.followTimer.start();
-    QProcess mover;
-    mover.start(QStringLiteral("bash"), {QStringLiteral("-c"),
-        QStringLiteral("for i in $(seq 300); do xdotool mousemove $((300 + i * 3)) $((200 + i)); sleep 0.01; done")});
-    if (!mover.waitForStarted()) {
-        std::printf("xdotool run could not start\n");
+    // Lag: a listener of its own tells when each motion happened; the
+    // window's next move after it answers it.
+    std::unique_ptr<MotionSource> listener(Platform::instance().createMotionSource(nullptr));
+    if (!listener) {
+        std::printf("no motion events on this server: lag not measured\n");
+        pointer.close();
         return;
     }
-    struct Counter : QObject {
-        int paints = 0, moves = 0;
-        bool eventFilter(QObject *, QEvent *e) override {
-            if (e->type() == QEvent::Paint) ++paints;
-            if (e->type() == QEvent::Move) ++moves;
-            return false;
-        }
-    } counter;
-    pointer.installEventFilter(&counter);
-    const double cpuStart = ownCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    int moves = 0;
-    QObject::connect(&pointer.followTimer, &QTimer::timeout, [&] { ++moves; });
-    QEventLoop loop;
-    QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double seconds = double(wall.elapsed()) / 1e3;
-    const double cpu = ownCpuSeconds() - cpuStart;
-    std::printf("events of the pointer window meanwhile: %d paints, %d moves\n", counter.paints, counter.moves);
-    std::printf("while the mouse moves for %.1f s: %.3f s CPU = %.2f %% of one core (%d ticks)\n",
-                seconds, cpu, 100.0 * cpu / seconds, moves);
+    std::vector<qint64> motions;
+    QObject::connect(listener.get(), &MotionSource::motion, [&] { motions.push_back(listener->takeOldestMotion()); });
+    counter.moveTimes.clear();
+    moveMouseElsewhere();
+    runEventLoopFor(100);
+    std::vector<double> lags;
+    for (qint64 motion : motions) {
+        const auto answer = std::lower_bound(counter.moveTimes.begin(), counter.moveTimes.end(), motion);
+        if (answer != counter.moveTimes.end())
+            lags.push_back(double(*answer - motion));
+    }
+    std::sort(lags.begin(), lags.end());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!lags.empty())
+        std::printf("lag from a motion to the window's move: median %.0f ms, 95 %% within %.0f ms, worst %.0f ms"
+                    " (%zu motions; one frame is %.1f ms)\n",
+                    median(lags), lags[lags.size() * 95 / 100], lags.back(), lags.size(),
+                    1000.0 / (screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0));
     pointer.close();
 }
 
@@ -142,6 +180,7 @@ int main(int argc, char **argv)
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     PointerWindow pointer(services);
+    movingWithoutPointerFigures();
     followingFigures(pointer);
     return 0;
 }

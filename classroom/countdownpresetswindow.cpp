@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setGeometry(8, 8, 169, 169);
+    sizeHeadersAtFirstShow(m_grid);
     m_grid->setModel(m_presets);
     auto *delegate = new FilteredDelegate(this, m_grid);
     m_grid->setItemDelegate(delegate);

@@ -57,7 +57,6 @@ CountdownWindow::CountdownWindow(Services &services)
     palette.setColor(QPalette::WindowText, Qt::yellow);
     m_timeLabel->setPalette(palette);
     m_timeLabel->move(60, 32);
-    m_timeLabel->adjustSize();
     m_timeLabel->installEventFilter(this);
 
     m_shape = new PictureShape(this);
@@ -82,6 +81,9 @@ void CountdownWindow::showEvent(QShowEvent *event)
 
 void CountdownWindow::onShown()
 {
+    // Measured here, not at start: the big bold face is read only when the
+    // clock is first needed.
+    m_timeLabel->adjustSize();
     const QRect screen = screenAreaUnderMouse();
     m_dropTop = screen.top() + 50;
     m_placement.placed(pos(), true);

@@ -18,6 +18,7 @@
 
 SearchlightWindow::SearchlightWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , mouseWatcher(services.platform)
     , m_services(services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
@@ -26,9 +27,7 @@ SearchlightWindow::SearchlightWindow(Services &services)
     setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    followTimer.setInterval(10);
-    followTimer.setTimerType(Qt::PreciseTimer);
-    connect(&followTimer, &QTimer::timeout, this, &SearchlightWindow::followMouse);
+    connect(&mouseWatcher, &MouseWatcher::moved, this, &SearchlightWindow::followMouseTo);
 }
 
 QRegion SearchlightWindow::hole() const
@@ -49,11 +48,11 @@ void SearchlightWindow::showEvent(QShowEvent *event)
 void SearchlightWindow::onShown()
 {
     setGeometry(screenAreaUnderMouse());
-    followTimer.start();
     m_band.setLeft(0);
     m_band.setWidth(width());
     m_cutFor = QRect(); // the window may have a new size
     cutHole();
+    mouseWatcher.start();
     if (!m_cursorHidden) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         m_cursorHidden = true;
@@ -88,7 +87,12 @@ void SearchlightWindow::grabEscape(int triesLeft)
 
 bool SearchlightWindow::followMouse()
 {
-    const QPoint mouse = m_services.platform.cursorPos() - geometry().topLeft();
+    return followMouseTo(m_services.platform.cursorPos());
+}
+
+bool SearchlightWindow::followMouseTo(QPoint globalMouse)
+{
+    const QPoint mouse = globalMouse - geometry().topLeft();
     QRect &shape = m_round ? m_circle : m_band;
     const QPoint corner = m_round ? mouse : QPoint(m_band.left(), mouse.y());
     if (shape.topLeft() == corner)
@@ -127,6 +131,7 @@ void SearchlightWindow::mousePressEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool wasRound = m_round;
     // The corners of the circle's bounds belong to the shape too.
     if (m_round && m_circle.contains(at))
         circlePressed(buttons, modifiers);
@@ -134,6 +139,10 @@ void SearchlightWindow::mousePressEvent(QMouseEvent *event)
         bandPressed(buttons, modifiers);
     else
         darknessPressed(buttons, modifiers);
+    // The other shape comes up where the mouse is, although the mouse has
+    // not moved.
+    if (isVisible() && m_round != wasRound)
+        followMouseTo(event->globalPosition().toPoint());
 }
 
 void SearchlightWindow::circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -202,7 +211,7 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 
 void SearchlightWindow::onClosed()
 {
-    followTimer.stop();
+    mouseWatcher.stop();
     qApp->removeEventFilter(this);
     if (QWindow *handle = windowHandle())
         handle->setKeyboardGrabEnabled(false);

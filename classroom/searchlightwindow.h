@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/mousewatcher.h"
+
 #include <QRect>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
 struct Services;
@@ -27,7 +28,8 @@ public:
     bool holeIsRound() const { return m_round; }
     void setHoleRound(bool round) { m_round = round; }
 
-    QTimer followTimer;
+    // Follows the mouse while the searchlight is up.
+    MouseWatcher mouseWatcher;
     // One step of following the mouse; true when the hole moved.
     bool followMouse();
     void wheelTurnedDown();
@@ -48,6 +50,7 @@ protected:
 
 private:
     void onShown();
+    bool followMouseTo(QPoint mouse);
     void grabEscape(int triesLeft);
     void onClosed();
     void circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

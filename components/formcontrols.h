@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firstshow.h"
+
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
@@ -21,7 +23,7 @@ inline QLabel *label(QWidget *parent, const char *name, const char *text, QPoint
     auto *label = new QLabel(QString::fromUtf8(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
     label->move(at);
+    atFirstShow(label, [label] { label->adjustSize(); });
     return label;
 }

@@ -168,6 +168,8 @@ void DrawingOverlay::startDoodle()
     m_view->hide();
     m_textBox->discard();
     if (QWidget *pointer = pointerWindow()) {
+        // The pointer moves over the overlay at every frame.
+        m_services.platform.keepContentsWhenCovered(this);
         pointer->show();
         keepPointerAbove(m_services, this);
     }

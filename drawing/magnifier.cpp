@@ -15,6 +15,7 @@
 Magnifier::Magnifier(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
                            | Qt::X11BypassWindowManagerHint)
+    , mouseWatcher(services.platform)
     , m_services(services)
 {
     services.platform.keepInFront(this);
@@ -25,9 +26,7 @@ Magnifier::Magnifier(Services &services)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     move(centredIn(size(), screenAreaUnderMouse()));
-    followTimer.setInterval(10);
-    followTimer.setTimerType(Qt::PreciseTimer);
-    connect(&followTimer, &QTimer::timeout, this, &Magnifier::followMouse);
+    connect(&mouseWatcher, &MouseWatcher::moved, this, &Magnifier::showAreaAround);
 }
 
 void Magnifier::showEvent(QShowEvent *event)
@@ -45,15 +44,26 @@ void Magnifier::onShown()
     // until a tool is chosen again.
     if (m_overlay)
         m_overlay->toolSlotChanged();
-    // The first picture must already be the area under the mouse.
-    followMouse();
-    followTimer.start();
+    // The first picture must already be the area under the mouse: starting
+    // reports the mouse at once.
+    mouseWatcher.start();
     raise();
+}
+
+void Magnifier::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        mouseWatcher.stop();
 }
 
 void Magnifier::followMouse()
 {
-    const QPoint mouse = m_services.platform.cursorPos();
+    showAreaAround(m_services.platform.cursorPos());
+}
+
+void Magnifier::showAreaAround(QPoint mouse)
+{
     if (mouse == m_mouse && pos() == magnifierWindowPos(mouse, size()))
         return;
     m_mouse = mouse;
@@ -82,7 +92,7 @@ void Magnifier::paintEvent(QPaintEvent *)
 void Magnifier::mousePressEvent(QMouseEvent *)
 {
     screenImage = QImage();
-    followTimer.stop();
+    mouseWatcher.stop();
     close();
     if (m_toolbar)
         m_toolbar->magnifierClosed();

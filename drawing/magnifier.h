@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/mousewatcher.h"
+
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 class DrawingOverlay;
@@ -22,7 +23,8 @@ public:
     QImage screenImage;
     // Where that screen's top left corner lies on the desktop.
     QPoint screenOrigin;
-    QTimer followTimer;
+    // Follows the mouse while the magnifier is up.
+    MouseWatcher mouseWatcher;
 
     // One step: follow the mouse and show the area under it.
     void followMouse();
@@ -36,11 +38,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void onShown();
+    void showAreaAround(QPoint mouse);
 
     Services &m_services;
     DrawingOverlay *m_overlay = nullptr;

@@ -12,11 +12,6 @@ TextBox::TextBox(QLineEdit *edit, DrawingCanvas &canvas)
     , m_edit(edit)
     , m_canvas(canvas)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(56);
-    m_edit->setFont(font);
     m_edit->installEventFilter(this);
     m_edit->hide();
 }
@@ -29,8 +24,11 @@ bool TextBox::isOpen() const
 void TextBox::open(QPoint at, const QColor &color)
 {
     m_edit->move(at - pictureOffset(m_edit->parentWidget()));
-    // The box shows the letters as large as they will be drawn.
+    // The box shows the letters as large as they will be drawn. The face is
+    // chosen here, not at start, so that it is read only when text is typed.
     QFont font = m_edit->font();
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(committedTextFont().pixelSize());
     m_edit->setFont(font);
     QPalette palette = m_edit->palette();

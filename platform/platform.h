@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class MotionSource;
+class QObject;
 class QScreen;
 class QWidget;
 
@@ -39,10 +41,24 @@ public:
     // manager never does that for them).
     virtual void takeKeyboard(QWidget *window) = 0;
 
+    // Asks the window system to keep what `window` shows while other windows
+    // cover it, instead of asking the window to repaint what they uncover.
+    virtual void keepContentsWhenCovered(QWidget *window) = 0;
+
     // Whether a compositing manager blends translucent windows.
     virtual bool hasCompositor() = 0;
 
     virtual QPoint cursorPos() = 0;
+    // Moves a shown top-level window as cheaply as the window system
+    // allows, for a window that follows the mouse: its pos() may stay behind
+    // until settleWindow().
+    virtual void moveWindow(QWidget *window, QPoint topLeft) = 0;
+    // Ends a run of moveWindow(): pos() is `topLeft` again. Call it before
+    // the window hides.
+    virtual void settleWindow(QWidget *window, QPoint topLeft) = 0;
+    // A new source of the mouse's motions anywhere on the screen, owned by
+    // `parent`; nullptr when the platform cannot tell (then poll).
+    virtual MotionSource *createMotionSource(QObject *parent) = 0;
     // Physical state of the left mouse button, whatever window has the mouse.
     virtual bool leftButtonDown() = 0;
 

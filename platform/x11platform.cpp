@@ -1,6 +1,8 @@
 #include "x11platform.h"
 
 #include "sharedmemorygrab.h"
+#include "motionsource.h"
+#include "rawmotionsource.h"
 #include "stackingguard.h"
 
 #include <QApplication>
@@ -206,6 +208,17 @@ void X11Platform::takeKeyboard(QWidget *window)
     xcb_flush(c);
 }
 
+void X11Platform::keepContentsWhenCovered(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->isWindow())
+        return;
+    // Servers without backing store ignore the wish and send exposures.
+    const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
+    xcb_flush(c);
+}
+
 bool X11Platform::hasCompositor()
 {
     xcb_connection_t *c = connection();
@@ -225,6 +238,71 @@ bool X11Platform::hasCompositor()
 QPoint X11Platform::cursorPos()
 {
     return QCursor::pos();
+}
+
+void X11Platform::moveWindow(QWidget *window, QPoint topLeft)
+{
+    xcb_connection_t *c = connection();
+    // Until it is on the screen Qt must hear of its mapping: Qt's own move.
+    const bool onScreen = window->isWindow() && window->isVisible() && window->windowHandle()
+        && window->windowHandle()->isExposed();
+    if (!c || !onScreen || window->devicePixelRatioF() != 1.0) {
+        window->move(topLeft);
+        return;
+    }
+    const auto id = xcb_window_t(window->winId());
+    if (!m_quietlyMoving.contains(window)) {
+        // Qt answers every ConfigureNotify of a top-level window with up to
+        // five round trips to the server (its position, its frame) and
+        // rewrites the size hints at every move of its own: while the
+        // window follows the mouse, Qt is told nothing until it settles.
+        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        if (!attributes) {
+            window->move(topLeft);
+            return;
+        }
+        m_quietlyMoving.insert(window, attributes->your_event_mask);
+        QObject::connect(window, &QObject::destroyed, [this, window] { m_quietlyMoving.remove(window); });
+        const uint32_t quiet[] = {attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY)};
+        free(attributes);
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
+        tellNoFrame(c, id);
+    }
+    const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(c);
+}
+
+void X11Platform::settleWindow(QWidget *window, QPoint topLeft)
+{
+    xcb_connection_t *c = connection();
+    const auto found = m_quietlyMoving.find(window);
+    if (!c || found == m_quietlyMoving.end())
+        return;
+    const uint32_t chosen[] = {found.value()};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_EVENT_MASK, chosen);
+    m_quietlyMoving.erase(found);
+    // Qt still believes the window stands where it last put it: its own
+    // move brings it up to date, and the server's answer reaches it again.
+    window->move(topLeft);
+    xcb_flush(c);
+}
+
+void X11Platform::tellNoFrame(xcb_connection_t *c, quint32 window)
+{
+    // Asked for the frame of a window without this property, Qt walks up
+    // the window tree: three more round trips at every settling.
+    if (m_frameless.contains(window))
+        return;
+    m_frameless.insert(window);
+    const uint32_t noFrame[] = {0, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                        32, 4, noFrame);
+}
+
+MotionSource *X11Platform::createMotionSource(QObject *parent)
+{
+    return RawMotionSource::create(parent);
 }
 
 bool X11Platform::leftButtonDown()
@@ -294,6 +372,28 @@ void X11Platform::beep()
 void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
 {
     owners[window] = owner;
+}
+
+void StandInPlatform::moveWindow(QWidget *window, QPoint topLeft)
+{
+    window->move(topLeft);
+}
+
+MotionSource *StandInPlatform::createMotionSource(QObject *parent)
+{
+    auto *source = new MotionSource(parent);
+    motionSources.removeAll(nullptr);
+    motionSources << source;
+    return source;
+}
+
+void StandInPlatform::moveMouse(QPoint to)
+{
+    cursor = to;
+    for (MotionSource *source : std::as_const(motionSources)) {
+        if (source)
+            source->report();
+    }
 }
 
 QImage StandInPlatform::grabScreen(QScreen *screen)

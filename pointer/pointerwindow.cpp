@@ -9,15 +9,27 @@
 PointerWindow::PointerWindow(Services &services)
     : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
                                | Qt::WindowDoesNotAcceptFocus)
+    , mouseWatcher(services.platform)
     , m_services(services)
 {
     services.platform.keepInFront(this, Platform::Layer::Pointer);
     setObjectName(QStringLiteral("pointerWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
-    followTimer.setInterval(10);
-    followTimer.setTimerType(Qt::PreciseTimer);
-    connect(&followTimer, &QTimer::timeout, this, &PointerWindow::followMouse);
+    // Only the already drawn window moves; the picture is never redrawn.
+    connect(&mouseWatcher, &MouseWatcher::moved, this, [this](QPoint mouse) {
+        m_settleTimer.stop();
+        m_services.platform.moveWindow(this, mouse);
+    });
+    // A slow hand leaves a quiet frame between most motions: Qt hears of the
+    // window's place only once the mouse has really stopped, or settling and
+    // quieting again would cost more than the moves themselves.
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(250);
+    connect(&mouseWatcher, &MouseWatcher::rested, &m_settleTimer, qOverload<>(&QTimer::start));
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] {
+        m_services.platform.settleWindow(this, mouseWatcher.position());
+    });
 }
 
 const QImage &PointerWindow::picture(PointerPicture picture)
@@ -42,29 +54,26 @@ void PointerWindow::onShown()
     if (m_services.pointer)
         m_shown = m_services.pointer->picture;
     showAlphaPicture(this, picture(m_shown));
-    m_lastMouse = m_services.platform.cursorPos();
-    move(m_lastMouse);
-    followTimer.start();
+    mouseWatcher.start();
     m_services.platform.keepAbove(this, nullptr);
+}
+
+void PointerWindow::setVisible(bool visible)
+{
+    // Before the window is unmapped: Qt must hear of the unmapping, and it
+    // must know where the window stands when it is shown again.
+    if (!visible && isVisible()) {
+        m_settleTimer.stop();
+        m_services.platform.settleWindow(this, mouseWatcher.position());
+    }
+    AlphaWindow::setVisible(visible);
 }
 
 void PointerWindow::hideEvent(QHideEvent *event)
 {
     AlphaWindow::hideEvent(event);
     if (!event->spontaneous())
-        followTimer.stop();
-}
-
-bool PointerWindow::followMouse()
-{
-    // Moving an unchanged window would still cost a round trip to the X
-    // server; the picture itself is never redrawn while following.
-    const QPoint mouse = m_services.platform.cursorPos();
-    if (mouse == m_lastMouse)
-        return false;
-    m_lastMouse = mouse;
-    move(mouse);
-    return true;
+        mouseWatcher.stop();
 }
 
 void PointerWindow::moveEvent(QMoveEvent *event)

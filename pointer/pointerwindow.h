@@ -2,6 +2,7 @@
 
 #include "common/pointerstate.h"
 #include "platform/alphawindow.h"
+#include "platform/mousewatcher.h"
 
 #include <QHash>
 #include <QTimer>
@@ -21,8 +22,11 @@ public:
     PointerPicture shownPicture() const { return m_shown; }
 
     // One step of following the mouse; true when the window moved.
-    bool followMouse();
-    QTimer followTimer;
+    bool followMouse() { return mouseWatcher.followNow(); }
+    // Follows the mouse while the window is shown.
+    MouseWatcher mouseWatcher;
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,5 +40,6 @@ private:
     Services &m_services;
     QHash<PointerPicture, QImage> m_pictures;
     PointerPicture m_shown = PointerPicture::Bamboo;
-    QPoint m_lastMouse;
+    // Tells Qt where the window stands once the mouse has stopped.
+    QTimer m_settleTimer;
 };

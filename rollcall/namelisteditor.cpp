@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "nameimport.h"
 #include "namelist.h"
 #include "platform/platform.h"
@@ -128,6 +129,7 @@ void NameListEditor::buildListPage()
     m_grid = new QTableView(m_listPage);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setGeometry(12, 5, 159, 254);
+    sizeHeadersAtFirstShow(m_grid);
     m_grid->setModel(m_nameList);
     m_grid->setItemDelegate(new NameCellDelegate(m_grid));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,7 +185,7 @@ void NameListEditor::buildSheetPage()
     m_sheetPrompt = new QLabel(QStringLiteral("请选择您要导入的表"), m_sheetPage);
     m_sheetPrompt->setObjectName(QStringLiteral("sheetPrompt"));
     m_sheetPrompt->move(3, 28);
-    m_sheetPrompt->adjustSize();
+    atFirstShow(m_sheetPrompt, [this] { m_sheetPrompt->adjustSize(); });
 
     m_sheetList = new QListWidget(m_sheetPage);
     m_sheetList->setObjectName(QStringLiteral("sheetList"));

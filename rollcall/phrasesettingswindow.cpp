@@ -10,6 +10,7 @@
 #include "common/blanks.h"
 #include "common/placement.h"
 #include "common/services.h"
+#include "components/firstshow.h"
 #include "common/sound.h"
 #include "common/speech.h"
 #include "platform/platform.h"
@@ -62,6 +63,7 @@ void PhraseSettingsWindow::buildGrid()
     m_grid->setGeometry(0, 0, 390, 177);
     m_grid->setFont(songti(14));
     m_grid->horizontalHeader()->setFont(songti(14));
+    sizeHeadersAtFirstShow(m_grid);
     m_grid->setModel(m_phrases);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -64,7 +64,7 @@ private slots:
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
         emoticonWindow()->glideTimer.stop();
-        ::searchlight()->followTimer.stop();
+        ::searchlight()->mouseWatcher.stop();
         launcher()->show();
         m_platform.cursor = QPoint(300, 200);
     }
@@ -344,7 +344,7 @@ private slots:
         launcher()->startSearchlight();
         QVERIFY(::searchlight()->isVisible());
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(::searchlight()->followTimer.isActive());
+        QVERIFY(::searchlight()->mouseWatcher.isWatching());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
         QCOMPARE(::searchlight()->geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -367,6 +367,10 @@ private slots:
         click(::searchlight(), Qt::RightButton, Qt::ControlModifier, QPoint(401, 151));
         QVERIFY(::searchlight()->isVisible());
         QVERIFY(!::searchlight()->holeIsRound());
+        QCOMPARE(::searchlight()->bandBounds().top(), 151); // the band comes up at the mouse, which did not move
+        // Motions reported by the window system move the hole, within a frame.
+        m_platform.moveMouse(QPoint(420, 230));
+        QTRY_COMPARE_WITH_TIMEOUT(::searchlight()->bandBounds().top(), 230, 500);
         m_platform.cursor = QPoint(400, 250);
         ::searchlight()->followMouse();
         QCOMPARE(::searchlight()->bandBounds().top(), 250);
@@ -392,7 +396,7 @@ private slots:
         // Escape ends it: launcher back, pointer back.
         QTest::keyClick(::searchlight(), Qt::Key_Escape);
         QVERIFY(!::searchlight()->isVisible());
-        QVERIFY(!::searchlight()->followTimer.isActive());
+        QVERIFY(!::searchlight()->mouseWatcher.isWatching());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(launcher()->isVisible());
 

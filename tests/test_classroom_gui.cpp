@@ -96,9 +96,11 @@ private:
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
     }
 
+    // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
+    // which no motion event announces, so the last pixel is a relative step.
     static void moveMouse(QPoint to)
     {
-        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
         QTRY_COMPARE(Platform::instance().cursorPos(), to);
     }
 
@@ -157,12 +159,12 @@ private slots:
         // A click inside the hole reaches the button beneath. The hole is
         // held still, as it is for the moment between a move and the next
         // tick.
-        ::searchlight()->followTimer.stop();
+        ::searchlight()->mouseWatcher.stop();
         moveMouse(QPoint(950, 550));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
         QVERIFY(::searchlight()->isVisible());
-        ::searchlight()->followTimer.start();
+        ::searchlight()->mouseWatcher.start();
 
         // A click at the pointer lands on the shape and switches to the band,
         // whose top edge follows the mouse.

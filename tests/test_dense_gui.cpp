@@ -104,7 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
         pointerState().picture = PointerPicture::BigArrow;
         pointerWindow()->show();
-        pointerWindow()->followTimer.stop();
+        pointerWindow()->mouseWatcher.stop();
         pointerWindow()->move(560, 260);
         QVERIFY(QTest::qWaitForWindowExposed(pointerWindow()));
         QTest::qWait(600);

@@ -695,7 +695,7 @@ private slots:
         drawingToolbar()->openMagnifier();
         QVERIFY(!drawingToolbar()->isVisible());
         QVERIFY(::magnifier()->isVisible());
-        QVERIFY(::magnifier()->followTimer.isActive());
+        QVERIFY(::magnifier()->mouseWatcher.isWatching());
         QCOMPARE(::magnifier()->pos(), QPoint(340, 275));
         QCOMPARE(::magnifier()->size(), QSize(320, 250));
         QCOMPARE(::magnifier()->screenImage.size(), screenSize() + QSize(640, 500));
@@ -705,10 +705,13 @@ private slots:
         m_platform.cursor = QPoint(0, 0);
         ::magnifier()->followMouse();
         QCOMPARE(::magnifier()->pos(), QPoint(-160, -125));
+        // Motions reported by the window system move it, within a frame.
+        m_platform.moveMouse(QPoint(600, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(::magnifier()->pos(), QPoint(440, 375), 500);
         // A middle press closes it like any other.
         mouse(::magnifier(), QEvent::MouseButtonPress, {160, 125}, Qt::MiddleButton, Qt::MiddleButton);
         QVERIFY(!::magnifier()->isVisible());
-        QVERIFY(!::magnifier()->followTimer.isActive());
+        QVERIFY(!::magnifier()->mouseWatcher.isWatching());
         QVERIFY(::magnifier()->screenImage.isNull());
         QVERIFY(drawingToolbar()->isVisible());
         QVERIFY(!part<PictureButton>(drawingToolbar(), "magnifierButton")->selected());

@@ -73,9 +73,11 @@ private:
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
     }
 
+    // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
+    // which no motion event announces, so the last pixel is a relative step.
     static void moveMouse(QPoint to)
     {
-        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
         QTRY_COMPARE(Platform::instance().cursorPos(), to);
     }
 

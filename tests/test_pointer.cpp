@@ -149,13 +149,19 @@ private slots:
         pointerWindow()->show();
         QCOMPARE(pointerWindow()->pos(), QPoint(300, 200));
         QCOMPARE(pointerWindow()->size(), QSize(135, 632));
-        QVERIFY(pointerWindow()->followTimer.isActive());
+        QVERIFY(pointerWindow()->mouseWatcher.isWatching());
         QVERIFY(!pointerWindow()->followMouse()); // the mouse did not move: no move
         m_platform.cursor = QPoint(1900, 1060);
         QVERIFY(pointerWindow()->followMouse());
         QCOMPARE(pointerWindow()->pos(), QPoint(1900, 1060));
+        // A motion reported by the window system moves it, within a frame.
+        m_platform.moveMouse(QPoint(700, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(pointerWindow()->pos(), QPoint(700, 500), 500);
         pointerWindow()->close();
-        QVERIFY(!pointerWindow()->followTimer.isActive());
+        QVERIFY(!pointerWindow()->mouseWatcher.isWatching());
+        m_platform.moveMouse(QPoint(20, 30));
+        QTest::qWait(50);
+        QCOMPARE(pointerWindow()->pos(), QPoint(700, 500));
 
         // Hide and show with another picture: it shrinks to the finger.
         pointerState().picture = PointerPicture::Finger;

@@ -34,9 +34,11 @@ private:
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
     }
 
+    // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
+    // which no motion event announces, so the last pixel is a relative step.
     static void moveMouse(QPoint to)
     {
-        xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
         QTRY_COMPARE(Platform::instance().cursorPos(), to);
     }
 
@@ -109,11 +111,11 @@ private slots:
         // picture covers the button (the mouse outran the pointer).
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        pointerWindow()->followTimer.stop();
+        pointerWindow()->mouseWatcher.stop();
         moveMouse(mouse + QPoint(40, 40));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 2);
-        pointerWindow()->followTimer.start();
+        pointerWindow()->mouseWatcher.start();
         QTRY_COMPARE(pointerWindow()->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.

@@ -5,7 +5,7 @@ RUN_PACKAGES=(
     qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
-    libfreexl-dev libquazip1-qt6-dev libxcb1-dev libxcb-shm0-dev
+    libfreexl-dev libquazip1-qt6-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev
     fonts-wqy-microhei fonts-noto-cjk qt6-translations-l10n
     # "Times New Roman" with its own ascent: announcements stand where
     # their cell's top says (without it the face is Nimbus Roman, whose

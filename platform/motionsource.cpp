@@ -1,0 +1,37 @@
+#include "motionsource.h"
+
+#include <chrono>
+#include <utility>
+
+qint64 monotonicMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void MotionSource::setPaused(bool paused)
+{
+    m_paused = paused;
+    listen(!paused);
+    if (!paused && hasKept())
+        emit motion();
+}
+
+qint64 MotionSource::takeOldestMotion()
+{
+    readArrived();
+    return std::exchange(m_oldest, -1);
+}
+
+void MotionSource::report(qint64 time)
+{
+    keep(time >= 0 ? time : monotonicMilliseconds());
+    if (!m_paused)
+        emit motion();
+}
+
+void MotionSource::keep(qint64 time)
+{
+    if (m_oldest < 0 || time < m_oldest)
+        m_oldest = time;
+}

@@ -1,0 +1,146 @@
+#include "mousewatcher.h"
+
+#include "motionsource.h"
+#include "platform.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+int frameMilliseconds()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    return std::clamp(int(1000.0 / rate), 4, 33);
+}
+
+} // namespace
+
+MouseWatcher::MouseWatcher(Platform &platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+{
+    m_frame.setSingleShot(true);
+    m_frame.setTimerType(Qt::PreciseTimer);
+    connect(&m_frame, &QTimer::timeout, this, &MouseWatcher::onFrameEnd);
+}
+
+MouseWatcher::~MouseWatcher()
+{
+    stop();
+}
+
+void MouseWatcher::start()
+{
+    if (!m_watching) {
+        m_watching = true;
+        m_frame.setInterval(frameMilliseconds());
+        // A source per watch: while nobody watches, the window system sends
+        // nothing at all.
+        m_source = m_platform.createMotionSource(this);
+        if (m_source)
+            connect(m_source, &MotionSource::motion, this, &MouseWatcher::onMotion);
+        qApp->installEventFilter(this);
+    }
+    m_last = m_platform.cursorPos();
+    m_lastLag = -1;
+    // Like any report, followed by a frame that ends in rested() when the
+    // mouse keeps still.
+    if (m_source)
+        m_source->setPaused(true);
+    m_frame.start();
+    emit moved(m_last);
+}
+
+void MouseWatcher::stop()
+{
+    m_watching = false;
+    m_frame.stop();
+    delete m_source;
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_seen.reset();
+}
+
+bool MouseWatcher::followNow()
+{
+    const QPoint mouse = m_platform.cursorPos();
+    if (mouse == m_last)
+        return false;
+    m_last = mouse;
+    m_lastLag = -1;
+    emit moved(mouse);
+    return true;
+}
+
+bool MouseWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    // Each mouse event reaches the window first and then its widgets: the
+    // window's copy is enough.
+    if (!watched->isWindowType())
+        return false;
+    if (event->type() == QEvent::MouseMove) {
+        if (!m_seen)
+            m_seenSince = monotonicMilliseconds();
+        m_seen = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (!m_frame.isActive())
+            reportAt(*m_seen, m_seenSince);
+    } else if (event->type() == QEvent::Leave) {
+        // Outside our windows the last event's position goes stale.
+        m_seen.reset();
+    }
+    return false;
+}
+
+void MouseWatcher::onMotion()
+{
+    // Only reached between frames: a report pauses the source until its
+    // frame ends.
+    const qint64 oldest = m_source->takeOldestMotion();
+    if (oldest >= 0)
+        report(oldest);
+}
+
+void MouseWatcher::onFrameEnd()
+{
+    if (!m_source) {
+        followNow();
+        m_frame.start();
+        return;
+    }
+    // Motions that came during the frame are answered by one read now; a
+    // quiet frame means the mouse rests, and the source wakes us again.
+    const qint64 oldest = m_source->takeOldestMotion();
+    if (m_seen)
+        reportAt(*m_seen, oldest >= 0 ? std::min(oldest, m_seenSince) : m_seenSince);
+    else if (oldest >= 0)
+        report(oldest);
+    else {
+        m_source->setPaused(false);
+        emit rested(m_last);
+    }
+}
+
+void MouseWatcher::report(qint64 oldestMotion)
+{
+    const std::optional<QPoint> read = m_source ? m_source->readPosition() : std::nullopt;
+    reportAt(read ? *read : m_platform.cursorPos(), oldestMotion);
+}
+
+void MouseWatcher::reportAt(QPoint mouse, qint64 oldestMotion)
+{
+    // Until the frame ends motions only pile up: one move per frame.
+    if (m_source)
+        m_source->setPaused(true);
+    m_frame.start();
+    m_seen.reset();
+    m_lastLag = monotonicMilliseconds() - oldestMotion;
+    if (mouse != m_last) {
+        m_last = mouse;
+        emit moved(mouse);
+    }
+}
