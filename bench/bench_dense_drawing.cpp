@@ -36,7 +36,7 @@ double moveMs(QWidget *view, QPoint at)
 
 void penFigures()
 {
-    auto *view = drawingOverlay()->findChild<QWidget *>(QStringLiteral("drawingView"));
+    auto *view = drawingOverlay()->findChild<QWidget *>(QStringLiteral("view"));
     const QPoint start(400, 500);
     QMouseEvent press(QEvent::MouseButtonPress, start, view->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(view, &press);
@@ -90,6 +90,19 @@ int main(int argc, char **argv)
                 screen->devicePixelRatio());
     if (screen->devicePixelRatio() < 2)
         std::printf("(not a screen of 200 %%: tools/bench runs this with QT_SCALE_FACTOR=2 on 3840x2160)\n");
+    {
+        // What the teacher waits for at the first tool: the toolbar readies
+        // the grab while it is up, then the tool's snapshot.
+        QElapsedTimer timer;
+        timer.start();
+        Platform::instance().prepareScreenGrab(screen);
+        const double readying = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const QImage first = Platform::instance().grabScreen(screen);
+        std::printf("first snapshot of the run: %.1f ms after the toolbar readied the grab (readying %.1f ms while "
+                    "the toolbar is up)\n",
+                    double(timer.nsecsElapsed()) / 1e6, readying);
+    }
     WindowSetFixture set(Platform::instance());
     launcher()->startDrawing();
     drawingToolbar()->choosePen();

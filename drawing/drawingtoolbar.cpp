@@ -137,6 +137,12 @@ void DrawingToolbar::onShown()
 {
     m_shape->apply();
     keepPointerAbove(m_services, this);
+    // A tool or the magnifier comes next, and each starts with a snapshot:
+    // the platform readies it while the teacher moves to the button.
+    QTimer::singleShot(50, this, [this] {
+        if (isVisible())
+            m_services.platform.prepareScreenGrab(screenUnderMouse());
+    });
 }
 
 ToolbarValues DrawingToolbar::values() const

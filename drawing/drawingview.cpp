@@ -17,7 +17,6 @@ DrawingView::DrawingView(const DrawingCanvas &canvas, QWidget *parent)
     : QWidget(parent)
     , m_canvas(canvas)
 {
-    setObjectName(QStringLiteral("drawingView"));
     // Every pixel comes from the canvas: nothing to clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -64,6 +64,9 @@ public:
 
     // The whole of `screen` as it is now (null image without a screen).
     virtual QImage grabScreen(QScreen *screen) = 0;
+    // Readies what grabScreen() needs, ahead of a grab that is likely soon,
+    // so that the grab itself is quick.
+    virtual void prepareScreenGrab(QScreen *screen) = 0;
 
     // Opens a file or an address in the desktop's default program.
     virtual void openWithDesktop(const QString &fileOrUrl) = 0;

@@ -335,6 +335,18 @@ QImage X11Platform::grabScreen(QScreen *screen)
     return screen->grabWindow(0).toImage();
 }
 
+void X11Platform::prepareScreenGrab(QScreen *screen)
+{
+    // A first grab into fresh shared memory costs a page fault every 4 KiB
+    // on both sides, several times the grab itself on a 4K screen; a grab
+    // thrown away now leaves a block that the next grab writes at full speed.
+    if (!screen)
+        return;
+    const QRect area(screen->geometry().topLeft(), (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize());
+    if (xcb_connection_t *c = connection())
+        grabWithSharedMemory(c, rootWindow(c), area);
+}
+
 void X11Platform::openWithDesktop(const QString &fileOrUrl)
 {
     const QUrl url = QUrl::fromUserInput(fileOrUrl, QString(), QUrl::AssumeLocalFile);

@@ -26,6 +26,7 @@ public:
     MotionSource *createMotionSource(QObject *parent) override;
     bool leftButtonDown() override;
     QImage grabScreen(QScreen *screen) override;
+    void prepareScreenGrab(QScreen *screen) override;
     void openWithDesktop(const QString &fileOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool execAppWait(const QString &program, const QStringList &arguments) override;
@@ -64,6 +65,7 @@ public:
     MotionSource *createMotionSource(QObject *parent) override;
     bool leftButtonDown() override { return leftDown; }
     QImage grabScreen(QScreen *screen) override;
+    void prepareScreenGrab(QScreen *) override {}
     void openWithDesktop(const QString &fileOrUrl) override { opened << fileOrUrl; }
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool execAppWait(const QString &program, const QStringList &arguments) override;
