@@ -4,6 +4,7 @@
 #include "pointersettings.h"
 
 #include "common/inifile.h"
+#include "common/pictures.h"
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/pause.h"
@@ -82,8 +83,8 @@ void PointerSettingsDialog::buildControls()
     m_closeButton = place(new PictureButton(this), "closeButton", {149, 16, 18, 20});
     m_closeButton->setAutoSize(true);
     m_closeButton->setTransparent(true);
-    m_closeButton->setNormalPicture(QImage(QStringLiteral(":/pointer-settings/close.png")));
-    m_closeButton->setPressedPicture(QImage(QStringLiteral(":/pointer-settings/close_down.png")));
+    m_closeButton->setNormalPicture(loadPicture(QStringLiteral(":/pointer-settings/close.png")));
+    m_closeButton->setPressedPicture(loadPicture(QStringLiteral(":/pointer-settings/close_down.png")));
     m_closeButton->setToolTip(QStringLiteral("保存并关闭"));
     connect(m_closeButton, &PictureButton::clicked, this, &PointerSettingsDialog::saveAndClose);
 
@@ -112,7 +113,7 @@ void PointerSettingsDialog::onShown()
 
     placeNearMouse(this);
     if (m_background.isNull())
-        m_background = QImage(QStringLiteral(":/pointer-settings/background.png"));
+        m_background = loadPicture(QStringLiteral(":/pointer-settings/background.png"));
     m_shape->setImage(m_background);
     m_shape->apply();
     keepPointerAbove(m_services, this);

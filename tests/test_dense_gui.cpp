@@ -143,32 +143,47 @@ private slots:
         QCOMPARE(beneath.presses, 1);
     }
 
-    // The toolbar's frame and corner marks as the double-size background has
-    // them; where the key colour was cut away, the desktop.
-    void toolbarIsSharp()
+    // A picture-shaped window's frame and corner marks as its double-size
+    // background has them; where the key colour was cut away, the desktop.
+    void shapedWindowIsSharp_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("drawing toolbar") << "toolbar" << ":/toolbar/background@2x.png";
+        QTest::newRow("pointer settings") << "pointer settings" << ":/pointer-settings/background@2x.png";
+    }
+
+    void shapedWindowIsSharp()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, background);
         xdotoolAt(QPoint(1500, 200), {});
         QTest::qWait(200);
         const QImage before = x11::screenshot();
-        launcher()->startDrawing();
-        QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
+        const bool toolbar = window == QLatin1String("toolbar");
+        QWidget *shown = toolbar ? static_cast<QWidget *>(drawingToolbar()) : pointerSettingsDialog();
+        if (toolbar)
+            launcher()->startDrawing();
+        else
+            pointerSettingsDialog()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
         QTest::qWait(600);
-        const QImage background = QImage(QStringLiteral(":/toolbar/background@2x.png")).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(drawingToolbar()->size() * kRatio, background.size());
+        const QImage picture = QImage(background).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown->size() * kRatio, picture.size());
         const QImage desktop = x11::screenshot();
-        const QPoint origin = drawingToolbar()->pos() * kRatio;
-        const QRgb key = background.pixel(0, background.height() - 1);
+        const QPoint origin = shown->pos() * kRatio;
+        const QRgb key = picture.pixel(0, picture.height() - 1);
         int frame = 0, exact = 0, blended = 0;
         // The top and left bands: frame and marks, no controls over them.
-        for (int y = 0; y < background.height(); ++y) {
-            for (int x = 0; x < background.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
                 if (y >= 12 && x >= 12)
                     continue;
                 const QPoint at = origin + QPoint(x, y);
                 const QRgb onScreen = desktop.pixel(at);
-                const bool own = background.pixel(x, y) != key;
+                const bool own = picture.pixel(x, y) != key;
                 frame += own;
-                if (own && onScreen == background.pixel(x, y))
+                if (own && onScreen == picture.pixel(x, y))
                     ++exact;
                 else if (onScreen != before.pixel(at))
                     ++blended;
@@ -176,8 +191,13 @@ private slots:
         }
         QVERIFY2(blended == 0, qPrintable(QStringLiteral("%1 pixels neither the picture's nor the desktop's").arg(blended)));
         QVERIFY2(exact > 0.97 * frame, qPrintable(QStringLiteral("%1 of %2 frame pixels shown").arg(exact).arg(frame)));
-        drawingToolbar()->closeDrawing();
-        QTRY_VERIFY(launcher()->isVisible());
+        if (toolbar)
+            drawingToolbar()->closeDrawing();
+        else
+            pointerSettingsDialog()->close();
+        QTRY_VERIFY(!shown->isVisible());
+        if (toolbar)
+            QTRY_VERIFY(launcher()->isVisible());
     }
 
     // The snapshot has every pixel of the screen, and a real stroke lands
