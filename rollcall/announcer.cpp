@@ -149,11 +149,12 @@ void clearDesk(const QRect &rect)
 
 } // namespace
 
-void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront)
+void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront,
+              const QRect &where)
 {
     // Written on the screen the teacher is working on, at the same places
     // there as on a screen of its own.
-    const QRect screen = screenAreaUnderMouse();
+    const QRect screen = where.isNull() ? screenAreaUnderMouse() : where;
     AnnouncementPlan plan = announcementPlan(kind, screen.size());
     plan.at += screen.topLeft();
     plan.preClear.translate(screen.topLeft());

@@ -77,4 +77,7 @@ void clearDesktopArea(int x, int y, int x1, int y1);
 // The one sequence every announcement follows: pre-clear, a short pause,
 // the text, the voice, the display time, the post-clear, and the launcher
 // visible in front.
-void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront);
+// `screen`: the area of the screen to write on; the screen under the mouse
+// when it is null.
+void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront,
+              const QRect &screen = {});

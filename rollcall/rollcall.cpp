@@ -5,6 +5,7 @@
 #include "common/datafolder.h"
 #include "common/messages.h"
 #include "common/pause.h"
+#include "common/placement.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "store/classdb.h"
@@ -54,12 +55,16 @@ RollCall::RollCall(Services &services, QObject *parent)
 
 void RollCall::announce(Announcement kind, const QString &text)
 {
-    ::announce(kind, text, m_services.voice, [this] { emit launcherToFront(); });
+    // The count and the name of one roll call stay on the screen where it
+    // started, wherever the mouse goes meanwhile.
+    const bool partOfRollCall = kind == Announcement::CountDigit || kind == Announcement::RandomName;
+    ::announce(kind, text, m_services.voice, [this] { emit launcherToFront(); }, partOfRollCall ? m_screen : QRect());
 }
 
 void RollCall::startRandomRollCall()
 {
     m_count = 3;
+    m_screen = screenAreaUnderMouse();
     try {
         // Only checked here: the name is read when it is due.
         readNames(m_services.db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 class ClassDb;
@@ -49,6 +50,8 @@ private:
 
     Services &m_services;
     int m_count = 0;
+    // Where the random roll call under way writes its count and its name.
+    QRect m_screen;
     // An announcement or a sound is under way: the roll-call ticks and the
     // commands wait for it instead of starting another one inside its pause.
     bool m_announcing = false;

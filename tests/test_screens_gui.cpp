@@ -7,6 +7,7 @@
 #include "common/menucaption.h"
 #include "platform/platform.h"
 #include "rollcall/announcer.h"
+#include "rollcall/rollcall.h"
 
 #include <QAction>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+
 #include <QtTest>
 
 // The tools on a desktop of two monitors of different sizes (tools/two-
@@ -171,6 +173,35 @@ private slots:
         const QRect all = m_second;
         clearDesktopArea(all.left(), all.top(), all.right() + 1, all.bottom() + 1);
         QTRY_VERIFY(!digit->isVisible() || QApplication::topLevelWidgets().count(digit) == 0);
+    }
+
+    // The mouse moves to the other screen during the count: every digit of
+    // one roll call stays where the first one came up.
+    void rollCallStaysOnTheScreenItStartedOn()
+    {
+        mouseOnSecond();
+        QList<QRect> shown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("announcement") && window->isVisible()
+                    && !shown.contains(window->geometry()))
+                    shown << window->geometry();
+        });
+        look.start(50);
+        rollCall()->startRandomRollCall();
+        QTRY_VERIFY(!shown.isEmpty());
+        const QPoint onFirst = m_first.center();
+        x11::xdotool({"mousemove", QString::number(onFirst.x()), QString::number(onFirst.y())});
+        QTRY_VERIFY_WITH_TIMEOUT(rollCall()->count() < 0, 10000);
+        rollCall()->countTimer.stop();
+        rollCall()->nameTimer.stop();
+        look.stop();
+        QVERIFY2(shown.size() >= 3, qPrintable(QString::number(shown.size())));
+        for (const QRect &text : std::as_const(shown))
+            QVERIFY2(m_second.contains(text), qPrintable(QStringLiteral("%1,%2").arg(text.x()).arg(text.y())));
+        const QRect all = m_first | m_second;
+        clearDesktopArea(all.left(), all.top(), all.right() + 1, all.bottom() + 1);
     }
 
     void helpAndExitSlideOnTheSecondScreen()
