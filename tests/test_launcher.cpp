@@ -295,7 +295,7 @@ private slots:
             WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
             testWindows = &windows;
             QVERIFY(launcher());
-            QVERIFY(!drawingOverlay() && !drawingToolbar() && !phraseSettings() && !pointerCommands());
+            QVERIFY(!drawingOverlay() && !drawingToolbar() && !phraseSettings() && !windows.pointerCommands());
             QCOMPARE(services.pointer, &pointerState());
             QTest::qWait(20);
             QVERIFY(!windows.isComplete()); // nothing comes while the launcher is hidden
@@ -329,7 +329,7 @@ private slots:
                      nameListEditor(), emoticonChooser(), emoticonWindow(), drawingToolbar(), pointerSettingsDialog(),
                      magnifier(), helpWindow(), searchlight()})
                 QVERIFY(window);
-            QVERIFY(rollCall() && pointerCommands());
+            QVERIFY(rollCall() && windows.pointerCommands());
             windows.complete(); // a second time changes nothing
             QCOMPARE(drawingToolbar()->isVisible(), pressFirst);
             drawingToolbar()->hide();
