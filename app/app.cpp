@@ -118,8 +118,10 @@ void takeRequests(SingleInstance &instance, WindowSet &windows)
     QString problem;
     if (!instance.listen(&problem))
         reportLater(problem);
-    QObject::connect(&instance, &SingleInstance::requested, windows.launcher(),
-                     [&windows](const InstanceRequest &request) { carryOut(windows, request); });
+    QObject::connect(&instance, &SingleInstance::requested, windows.launcher(), [&windows](const InstanceRequest &request) {
+        windows.complete();
+        carryOut(windows, request);
+    });
 }
 
 // The program itself: the windows and the run loop.
@@ -144,14 +146,17 @@ int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInst
     SpeechService voice;
     WavPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
-    WindowSet windows(services);
+    WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
     addAutostartItem(windows.launcher()->submenu(QStringLiteral("helpMenu")));
     if (lockProblem.isEmpty())
         takeRequests(instance, windows);
     windows.launcher()->show();
     // After the launcher's own start-up work, which its show has queued.
     if (request.action != InstanceRequest::Action::Show)
-        QMetaObject::invokeMethod(windows.launcher(), [&windows, request] { carryOut(windows, request); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(windows.launcher(), [&windows, request] {
+            windows.complete();
+            carryOut(windows, request);
+        }, Qt::QueuedConnection);
     return app.exec();
 }
 

@@ -128,6 +128,8 @@ void LauncherWindow::buildHotSpots()
         connect(hotSpot, &HotSpot::entered, this, [this, highlight] { showAlphaPicture(this, expandedLook(highlight)); });
         connect(hotSpot, &HotSpot::left, this, [this] { showAlphaPicture(this, expandedLook(Look::Plain)); });
         connect(hotSpot, &HotSpot::clicked, this, spot.click);
+        // Shown once the apple is on the screen (see onShown).
+        hotSpot->hide();
     }
 }
 
@@ -231,6 +233,14 @@ void LauncherWindow::showEvent(QShowEvent *event)
 
 void LauncherWindow::onShown()
 {
+    // A window's children are shown before the window is mapped, and the
+    // first widget shown starts the accessibility bridge, which waits for
+    // the session bus (tens of milliseconds where one must be started): the
+    // invisible hot spots follow the apple instead of holding it back.
+    QMetaObject::invokeMethod(this, [this] {
+        for (HotSpot *spot : findChildren<HotSpot *>(Qt::FindDirectChildrenOnly))
+            spot->show();
+    }, Qt::QueuedConnection);
     // The submenus are rebuilt just after the launcher is on the screen, so
     // that the first look does not wait for the database. Nothing reaches the
     // menu before queued work is done.

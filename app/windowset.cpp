@@ -23,23 +23,96 @@
 #include "rollcall/phrasesettingswindow.h"
 #include "rollcall/rollcall.h"
 
-WindowSet::WindowSet(Services &services)
-    : m_pointerState(std::make_unique<PointerState>(services.platform))
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Completes the window set once the launcher is on the screen: just after
+// its first paint, or before the first press or key, which may already ask
+// for a tool (a press on a hot spot goes to the hot spot, hence the
+// application's events).
+class LauncherWatch : public QObject
+{
+public:
+    LauncherWatch(QWidget *launcher, std::function<void()> complete)
+        : QObject(launcher)
+        , m_launcher(launcher)
+        , m_complete(std::move(complete))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+            // After the paint has reached the screen, and after whatever the
+            // launcher's show has queued.
+            if (watched == m_launcher)
+                QTimer::singleShot(0, this, m_complete);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+            m_complete();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_launcher;
+    std::function<void()> m_complete;
+};
+
+} // namespace
+
+WindowSet::WindowSet(Services &services, Building building)
+    : m_services(services)
+    , m_pointerState(std::make_unique<PointerState>(services.platform))
 {
     services.pointer = m_pointerState.get();
-    createWindows(services);
+    m_launcher = std::make_unique<LauncherWindow>(services);
+    if (building == Building::AtOnce)
+        complete();
+    else
+        m_launcherWatch = new LauncherWatch(m_launcher.get(), [this] { complete(); });
+}
+
+WindowSet::~WindowSet() = default;
+
+void WindowSet::complete()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    if (m_launcherWatch) {
+        qApp->removeEventFilter(m_launcherWatch);
+        m_launcherWatch->deleteLater();
+        m_launcherWatch = nullptr;
+    }
+    createTools();
     connectPointer();
     connectDrawing();
     connectRollCall();
     connectClassroom();
     connectHelpAndExit();
+    // A launcher already on the screen keeps the pointer above it, as it
+    // does when the pointer window exists before its show.
+    if (m_launcher->isVisible())
+        keepPointerAbove(m_services, m_launcher.get());
 }
 
-WindowSet::~WindowSet() = default;
-
-void WindowSet::createWindows(Services &services)
+void WindowSet::createTools()
 {
-    m_launcher = std::make_unique<LauncherWindow>(services);
+    Services &services = m_services;
     m_drawingOverlay = std::make_unique<DrawingOverlay>(services);
     m_pointerWindow = std::make_unique<PointerWindow>(services);
     m_exitSlide = std::make_unique<ExitSlide>(services);

@@ -3,6 +3,7 @@
 #include <memory>
 
 struct Services;
+class QObject;
 
 class CountdownPresetsWindow;
 class CountdownWindow;
@@ -32,8 +33,19 @@ class SearchlightWindow;
 class WindowSet
 {
 public:
+    enum class Building {
+        // Every window at once, in the constructor.
+        AtOnce,
+        // The launcher in the constructor; the tools' windows, in the same
+        // order, once the launcher has been painted, or at once when it is
+        // pressed first. Building them costs more than the whole start of a
+        // bare window, and the apple need not wait for windows that open
+        // only on request.
+        AfterLauncherShown,
+    };
+
     // Sets `services.pointer` to the set's pointer state.
-    explicit WindowSet(Services &services);
+    explicit WindowSet(Services &services, Building building = Building::AtOnce);
     ~WindowSet();
     WindowSet(const WindowSet &) = delete;
     WindowSet &operator=(const WindowSet &) = delete;
@@ -57,14 +69,24 @@ public:
     PointerCommands *pointerCommands() const { return m_pointerCommands.get(); }
     PointerState &pointerState() const { return *m_pointerState; }
 
+    // Until then only the launcher exists and every other window is null.
+    bool isComplete() const { return m_complete; }
+    // Creates and connects the windows still missing, if any; for whatever
+    // needs a tool before the launcher has been painted.
+    void complete();
+
 private:
-    void createWindows(Services &services);
+    void createTools();
     void connectPointer();
     void connectDrawing();
     void connectRollCall();
     void connectClassroom();
     void connectHelpAndExit();
 
+    Services &m_services;
+    // Completes the set after the launcher's first paint; owned by the launcher.
+    QObject *m_launcherWatch = nullptr;
+    bool m_complete = false;
     // Declared in the order of creation, so that they are destroyed in the
     // reverse order.
     std::unique_ptr<PointerState> m_pointerState;

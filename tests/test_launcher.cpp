@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -265,6 +266,75 @@ private slots:
         QCOMPARE(catcher.texts, boxes);
         QCOMPARE(platform.started.isEmpty(), boxes.isEmpty());
         QCOMPARE(voice.choices, 1);
+        DataFolder::setBaseDirForTests(QString());
+    }
+
+    // The real program's start: the launcher alone until it has been painted
+    // (or pressed), then every window, wired as in a set built at once.
+    void toolsFollowTheLauncher_data()
+    {
+        QTest::addColumn<bool>("pressFirst");
+        QTest::newRow("after the first paint") << false;
+        QTest::newRow("a press before the paint") << true;
+    }
+
+    void toolsFollowTheLauncher()
+    {
+        QFETCH(bool, pressFirst);
+        QTemporaryDir dir;
+        DataFolder::setBaseDirForTests(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        ClassDb::createNew(DataFolder::database());
+        StandInPlatform platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{platform, db, voice, sound};
+        MessageBoxCatcher boxes;
+        {
+            WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
+            testWindows = &windows;
+            QVERIFY(launcher());
+            QVERIFY(!drawingOverlay() && !drawingToolbar() && !phraseSettings() && !windows.pointerCommands());
+            QCOMPARE(services.pointer, &pointerState());
+            QTest::qWait(20);
+            QVERIFY(!windows.isComplete()); // nothing comes while the launcher is hidden
+
+            if (pressFirst) {
+                // The press that asks for the toolbar finds it there.
+                QTest::mouseClick(launcher()->hotSpot("drawingSpot"), Qt::LeftButton);
+                QVERIFY(windows.isComplete());
+                QVERIFY(drawingToolbar()->isVisible());
+                QVERIFY(!launcher()->isVisible());
+            } else {
+                launcher()->show();
+                QTRY_VERIFY(windows.isComplete());
+                QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(launcher()));
+                QTest::qWait(1); // the submenus are rebuilt just after the show
+                QVERIFY(launcher()->menuItem("randomRollCallItem")->isEnabled());
+                // Each request reaches its tool, and each tool's end the launcher.
+                launcher()->menuItem("drawingItem")->trigger();
+                QVERIFY(drawingToolbar()->isVisible());
+                QVERIFY(!launcher()->isVisible());
+                drawingToolbar()->closeDrawing();
+                QTRY_VERIFY(launcher()->isVisible());
+                launcher()->submenu("phraseMenu")->actions().last()->trigger();
+                QVERIFY(phraseSettings()->isVisible());
+                QVERIFY(part<QTableView>(phraseSettings(), "grid")->model()->rowCount() > 0);
+                phraseSettings()->close();
+                QTRY_VERIFY(launcher()->isVisible());
+            }
+            for (QWidget *window : std::initializer_list<QWidget *>{
+                     drawingOverlay(), pointerWindow(), exitSlide(), phraseSettings(), countdownPresets(), countdown(),
+                     nameListEditor(), emoticonChooser(), emoticonWindow(), drawingToolbar(), pointerSettingsDialog(),
+                     magnifier(), helpWindow(), searchlight()})
+                QVERIFY(window);
+            QVERIFY(rollCall() && windows.pointerCommands());
+            windows.complete(); // a second time changes nothing
+            QCOMPARE(drawingToolbar()->isVisible(), pressFirst);
+            drawingToolbar()->hide();
+        }
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(' ')));
         DataFolder::setBaseDirForTests(QString());
     }
 

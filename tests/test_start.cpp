@@ -30,6 +30,14 @@ protected:
 
 const QRegularExpression launcherLine(QStringLiteral("\"课堂助手\": \\(\"ketang\" \"ketang\"\\)\\s+(80x104|162x154)"));
 
+bool isShown(const QString &title)
+{
+    return !x11::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                               QLatin1Char('^') + title + QLatin1Char('$')})
+                .trimmed()
+                .isEmpty();
+}
+
 } // namespace
 
 class TestStart : public QObject
@@ -102,6 +110,48 @@ private slots:
             for (int x = now.right() - 20; x <= now.right(); ++x)
                 drawn += screen.pixel(x, y) != screen.pixel(0, 0);
         QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
+    }
+
+    // The tools' windows are built after the apple is on the screen; the
+    // menu used at once still opens them: the drawing toolbar, and the
+    // phrase settings with the phrases in their grid.
+    void toolsOpenFromTheFirstMenu()
+    {
+        x11::ProgramCopy program(true);
+        program.start();
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        // The third item of the main menu: "绘  图".
+        x11::xdotool({"mousemove", "1810", "960", "click", "3"});
+        QTest::qWait(500);
+        x11::xdotool({"key", "Down", "Down", "Down", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("画图工具")), 5000);
+        const QRect toolbar = x11::waitForWindow(QRegularExpression(QStringLiteral("\"画图工具\"")));
+        QVERIFY(toolbar.isValid());
+        QTest::qWait(300);
+        // Its cross closes it and brings the apple back.
+        const QPoint cross = toolbar.topLeft() + QPoint(136, 198);
+        x11::xdotool({"mousemove", QString::number(cross.x()), QString::number(cross.y()), "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("画图工具")), 5000);
+
+        // "鼓励语音", fifth from the bottom, and its last item "编辑鼓励".
+        QVERIFY(x11::waitForWindow(launcherLine).isValid());
+        QTest::qWait(500);
+        x11::xdotool({"mousemove", "1810", "960", "click", "3"});
+        QTest::qWait(500);
+        x11::xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Right"});
+        QTest::qWait(300);
+        x11::xdotool({"key", "Up", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("鼓励语音设置 ")), 5000);
+        QTest::qWait(500);
+        const QRect window = x11::waitForWindow(QRegularExpression(QStringLiteral("\"鼓励语音设置 \"")));
+        QVERIFY(window.isValid());
+        // The grid shows its rows: more than one colour inside the window.
+        const QImage screen = x11::screenshot().copy(window);
+        QSet<QRgb> colours;
+        for (int y = 0; y < screen.height(); y += 3)
+            for (int x = 0; x < screen.width(); x += 3)
+                colours.insert(screen.pixel(x, y));
+        QVERIFY2(colours.size() > 3, qPrintable(QString::number(colours.size())));
     }
 
     void withACompositorTheEdgesBlend()
