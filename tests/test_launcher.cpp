@@ -1,6 +1,7 @@
 #include "testsupport.h"
 #include "doubles.h"
 #include "windowaccess.h"
+#include "windowsetfixture.h"
 
 #include "common/datafolder.h"
 #include "app/hotspot.h"
@@ -281,19 +282,12 @@ private slots:
     void toolsFollowTheLauncher()
     {
         QFETCH(bool, pressFirst);
-        QTemporaryDir dir;
-        DataFolder::setBaseDirForTests(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        ClassDb::createNew(DataFolder::database());
         StandInPlatform platform;
-        ClassDb db;
-        RecordingVoice voice;
-        RecordingPlayer sound;
-        Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
         {
-            WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
-            testWindows = &windows;
+            WindowSetFixture set(platform, WindowSet::Building::AfterLauncherShown);
+            WindowSet &windows = *set.windows;
+            const Services &services = *set.services;
             QVERIFY(launcher());
             QVERIFY(!drawingOverlay() && !drawingToolbar() && !phraseSettings() && !windows.pointerCommands());
             QCOMPARE(services.pointer, &pointerState());
@@ -335,7 +329,6 @@ private slots:
             drawingToolbar()->hide();
         }
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(' ')));
-        DataFolder::setBaseDirForTests(QString());
     }
 
     void mainMenuCaptions()
