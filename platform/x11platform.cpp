@@ -316,19 +316,26 @@ bool X11Platform::leftButtonDown()
     return down;
 }
 
+namespace {
+
+// The server's pixels of a screen: a screen keeps its top left corner in
+// server pixels whatever its scale, and spans its logical size times its
+// pixel ratio.
+QRect serverArea(const QScreen *screen)
+{
+    return QRect(screen->geometry().topLeft(), (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize());
+}
+
+} // namespace
+
 QImage X11Platform::grabScreen(QScreen *screen)
 {
     if (!screen)
         return {};
-    // The server's pixels of the screen: a screen keeps its top left corner
-    // in server pixels whatever its scale, and spans its logical size times
-    // its pixel ratio.
-    const qreal ratio = screen->devicePixelRatio();
-    const QRect area(screen->geometry().topLeft(), (QSizeF(screen->size()) * ratio).toSize());
     if (xcb_connection_t *c = connection()) {
-        QImage image = grabWithSharedMemory(c, rootWindow(c), area);
+        QImage image = grabWithSharedMemory(c, rootWindow(c), serverArea(screen));
         if (!image.isNull()) {
-            image.setDevicePixelRatio(ratio);
+            image.setDevicePixelRatio(screen->devicePixelRatio());
             return image;
         }
     }
@@ -342,9 +349,8 @@ void X11Platform::prepareScreenGrab(QScreen *screen)
     // thrown away now leaves a block that the next grab writes at full speed.
     if (!screen)
         return;
-    const QRect area(screen->geometry().topLeft(), (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize());
     if (xcb_connection_t *c = connection())
-        grabWithSharedMemory(c, rootWindow(c), area);
+        grabWithSharedMemory(c, rootWindow(c), serverArea(screen));
 }
 
 void X11Platform::openWithDesktop(const QString &fileOrUrl)
