@@ -251,13 +251,19 @@ void historyFigures(QSize size)
         surface.canvas.drawLine(QPen(QColor::fromHsv(y % 360, 200, 255), 40, Qt::SolidLine, Qt::FlatCap), {0, y + 20},
                                 {size.width(), y + 20});
     const double clear = timedFrameMs(surface, [&] { return surface.canvas.clearInk(); });
-    double undoCanvas = 0;
-    double redoCanvas = 0;
-    const double undoClear = timedFrameMs(surface, [&] { return timedCommand(undoCanvas, [&] { return surface.canvas.undo(); }); });
-    const double redoClear = timedFrameMs(surface, [&] { return timedCommand(redoCanvas, [&] { return surface.canvas.redo(); }); });
-    std::printf("%dx%d Delete of a screen covered with ink: %.2f ms; its undo %.2f ms (picture %.2f ms), redo %.2f ms"
-                " (picture %.2f ms); history now %.1f MB\n",
-                size.width(), size.height(), clear, undoClear, undoCanvas, redoClear, redoCanvas,
+    // Undone and redone in turn, several times.
+    std::vector<double> undoClear, redoClear, undoCanvas, redoCanvas;
+    for (int i = 0; i < 7; ++i) {
+        double canvasMs = 0;
+        undoClear.push_back(timedFrameMs(surface, [&] { return timedCommand(canvasMs, [&] { return surface.canvas.undo(); }); }));
+        undoCanvas.push_back(canvasMs);
+        redoClear.push_back(timedFrameMs(surface, [&] { return timedCommand(canvasMs, [&] { return surface.canvas.redo(); }); }));
+        redoCanvas.push_back(canvasMs);
+    }
+    std::printf("%dx%d Delete of a screen covered with ink: %.2f ms; its undo median %.2f ms, worst %.2f ms (picture %.2f ms),"
+                " redo median %.2f ms, worst %.2f ms (picture %.2f ms); history now %.1f MB\n",
+                size.width(), size.height(), clear, median(undoClear), maxOf(undoClear), median(undoCanvas),
+                median(redoClear), maxOf(redoClear), median(redoCanvas),
                 surface.canvas.historyBytes() / 1e6);
 }
 

@@ -117,7 +117,8 @@ void DrawingCanvas::paintPixels(QPainter &painter, const QRect &pixels) const
                          m_board == Board::White ? Qt::white : Qt::black);
     if (const InkPage *ink = page()) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        drawPixels(painter, ink->ink(), pixels);
+        for (const QRect &inked : ink->inkedArea(pixels))
+            drawPixels(painter, ink->ink(), inked);
     }
 }
 

@@ -2,8 +2,8 @@
 
 qint64 InkHistory::bytesOf(const InkStep &step)
 {
-    qint64 total = 0;
-    for (const InkTile &tile : step)
+    qint64 total = step.layer ? step.layer->bytes() : 0;
+    for (const InkTile &tile : step.tiles)
         total += tile.bytes();
     return total;
 }

@@ -4,6 +4,7 @@
 #include <QRgb>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 // One tile of an ink layer as it was (or will be again). A tile of a
@@ -18,9 +19,26 @@ struct InkTile
     qint64 bytes() const { return qint64(sizeof(InkTile)) + pixels.sizeInBytes(); }
 };
 
-// The tiles one drawing action changed, as they were before it (on the
-// undo side) or after it (on the redo side).
-using InkStep = std::vector<InkTile>;
+// The whole layer as it was (or will be again), kept by a step that changed
+// most of it: swapping it back is one move instead of thousands of tile
+// copies. A null picture stands for a transparent layer.
+struct InkLayer
+{
+    QImage pixels;
+    std::vector<bool> inked;
+
+    qint64 bytes() const { return pixels.sizeInBytes() + qint64(inked.size() / 8); }
+};
+
+// What one drawing action changed, as it was before it (on the undo side)
+// or after it (on the redo side): its tiles, or the whole layer.
+struct InkStep
+{
+    std::vector<InkTile> tiles;
+    std::optional<InkLayer> layer;
+
+    bool empty() const { return tiles.empty() && !layer; }
+};
 
 // The undo and redo sides of one page's history. It holds what changed, not
 // pictures: memory follows the ink drawn, not the size of the screen.

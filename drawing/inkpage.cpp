@@ -1,43 +1,52 @@
 #include "inkpage.h"
 
+#include "platform/zeroedimage.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// A transparent layer without touching its memory: memory fresh from the
-// system is zero, i.e. transparent, and a 4K layer filled pixel by pixel
-// would cost more than the snapshot it lies on. Pages are only taken where
-// ink goes.
-QImage transparentLayer(QSize size)
+// A transparent layer without touching its memory: a 4K layer filled pixel
+// by pixel would cost more than the snapshot it lies on. Pages are only
+// taken where ink goes.
+QImage transparentLayer(QSize size, qreal pixelRatio)
 {
-    const qsizetype stride = qsizetype(size.width()) * 4;
-    void *memory = std::calloc(size_t(stride) * size_t(qMax(size.height(), 0)) + 1, 1);
-    if (!memory) {
-        QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    QImage layer = zeroedImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
-        return layer;
     }
-    return QImage(static_cast<uchar *>(memory), size.width(), size.height(), stride,
-                  QImage::Format_ARGB32_Premultiplied, std::free, memory);
+    layer.setDevicePixelRatio(pixelRatio);
+    return layer;
 }
 
 } // namespace
 
 InkPage::InkPage(QSize size, qreal pixelRatio)
-    : m_ink(transparentLayer(size))
+    : m_ink(transparentLayer(size, pixelRatio))
     , m_columns((size.width() + tileSize - 1) / tileSize)
     , m_rows((size.height() + tileSize - 1) / tileSize)
     , m_inked(size_t(m_columns) * m_rows, false)
     , m_savedInStep(size_t(m_columns) * m_rows, 0)
 {
-    m_ink.setDevicePixelRatio(pixelRatio);
 }
 
 QRect InkPage::tileRect(int index) const
 {
     return QRect((index % m_columns) * tileSize, (index / m_columns) * tileSize, tileSize, tileSize) & m_ink.rect();
+}
+
+bool InkPage::isFlat(const QRect &rect) const
+{
+    const QRgb first = m_ink.pixel(rect.topLeft());
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_ink.constScanLine(y)) + rect.left();
+        if (std::any_of(line, line + rect.width(), [first](QRgb pixel) { return pixel != first; }))
+            return false;
+    }
+    return true;
 }
 
 InkTile InkPage::take(int index) const
@@ -46,17 +55,10 @@ InkTile InkPage::take(int index) const
     if (!m_inked[index])
         return tile;
     const QRect rect = tileRect(index);
-    const QRgb first = m_ink.pixel(rect.topLeft());
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(m_ink.constScanLine(y)) + rect.left();
-        for (int x = 0; x < rect.width(); ++x) {
-            if (line[x] != first) {
-                tile.pixels = m_ink.copy(rect);
-                return tile;
-            }
-        }
-    }
-    tile.fill = first;
+    if (isFlat(rect))
+        tile.fill = m_ink.pixel(rect.topLeft());
+    else
+        tile.pixels = m_ink.copy(rect);
     return tile;
 }
 
@@ -77,7 +79,7 @@ void InkPage::beginStep()
 {
     m_stepOpen = true;
     ++m_stepNumber;
-    m_step.clear();
+    m_step = {};
 }
 
 void InkPage::willChange(const QRegion &area)
@@ -103,7 +105,7 @@ void InkPage::saveTiles(const QRect &area)
             if (m_savedInStep[index] == m_stepNumber)
                 continue;
             m_savedInStep[index] = m_stepNumber;
-            m_step.push_back(take(index));
+            m_step.tiles.push_back(take(index));
             m_inked[index] = true;
         }
     }
@@ -139,22 +141,55 @@ QRegion InkPage::region(std::vector<int> tiles) const
 
 QRegion InkPage::clear()
 {
+    endStep();
     std::vector<int> cleared;
+    qint64 detailedBytes = 0;
     for (int index = 0; index < int(m_inked.size()); ++index) {
-        if (m_inked[index])
-            cleared.push_back(index);
+        if (!m_inked[index])
+            continue;
+        cleared.push_back(index);
+        const QRect rect = tileRect(index);
+        if (!isFlat(rect))
+            detailedBytes += qint64(rect.width()) * rect.height() * 4;
     }
     const QRegion changed = region(cleared);
-    willChange(changed);
-    for (int index : cleared)
-        put({index, {}, 0});
+    if (cleared.empty())
+        return changed;
+    beginStep();
+    if (2 * detailedBytes >= m_ink.sizeInBytes()) {
+        // Tiles would cost about as much as the layer itself, and undoing a
+        // full screen of them would copy them one by one: keep the layer.
+        const QSize size = m_ink.size();
+        const qreal ratio = m_ink.devicePixelRatio();
+        m_step.layer = InkLayer{std::exchange(m_ink, transparentLayer(size, ratio)), m_inked};
+        std::fill(m_inked.begin(), m_inked.end(), false);
+    } else {
+        for (const QRect &rect : changed)
+            saveTiles(rect);
+        for (int index : cleared)
+            put({index, {}, 0});
+    }
+    endStep();
     return changed;
 }
 
 QRegion InkPage::swap(InkStep &step)
 {
     std::vector<int> swapped;
-    for (InkTile &tile : step) {
+    if (step.layer) {
+        for (int index = 0; index < int(m_inked.size()); ++index) {
+            if (m_inked[index] || step.layer->inked[index])
+                swapped.push_back(index);
+        }
+        const QSize size = m_ink.size();
+        const qreal ratio = m_ink.devicePixelRatio();
+        // A transparent layer is not worth keeping: it is made again.
+        InkLayer current{isBlank() ? QImage() : std::move(m_ink), m_inked};
+        m_ink = step.layer->pixels.isNull() ? transparentLayer(size, ratio) : std::move(step.layer->pixels);
+        m_inked = std::move(step.layer->inked);
+        step.layer = std::move(current);
+    }
+    for (InkTile &tile : step.tiles) {
         InkTile current = take(tile.index);
         put(tile);
         tile = std::move(current);
@@ -183,6 +218,21 @@ QRegion InkPage::redo()
     const QRegion changed = swap(step);
     m_history.keepForUndo(std::move(step));
     return changed;
+}
+
+QRegion InkPage::inkedArea(const QRect &pixels) const
+{
+    const QRect clipped = pixels & m_ink.rect();
+    if (clipped.isEmpty())
+        return {};
+    std::vector<int> inked;
+    for (int row = clipped.top() / tileSize; row <= clipped.bottom() / tileSize; ++row) {
+        for (int column = clipped.left() / tileSize; column <= clipped.right() / tileSize; ++column) {
+            if (m_inked[row * m_columns + column])
+                inked.push_back(row * m_columns + column);
+        }
+    }
+    return region(std::move(inked)) & clipped;
 }
 
 bool InkPage::isBlank() const

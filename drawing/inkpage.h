@@ -14,7 +14,8 @@
 //
 // For the history the layer is cut into small tiles: before the first change to
 // a tile within an action, the tile is saved; undo swaps the saved tiles
-// with the layer's, so one copy per changed tile serves undo and redo.
+// with the layer's, so one copy per changed tile serves undo and redo. A
+// clear of a page that is mostly ink keeps the whole layer instead.
 class InkPage
 {
 public:
@@ -34,7 +35,7 @@ public:
     void endStep();
     bool stepOpen() const { return m_stepOpen; }
 
-    // Makes the whole layer transparent, as part of the open step.
+    // Makes the whole layer transparent, as a step of its own.
     QRegion clear();
 
     bool canUndo() const { return m_history.canUndo(); }
@@ -43,12 +44,17 @@ public:
     QRegion undo();
     QRegion redo();
 
+    // The part of `pixels` that may hold ink: elsewhere the layer is known
+    // to be transparent and need not be painted.
+    QRegion inkedArea(const QRect &pixels) const;
+
     // No ink has been put on the page (or it has all been cleared or undone).
     bool isBlank() const;
     const InkHistory &history() const { return m_history; }
 
 private:
     QRect tileRect(int index) const;
+    bool isFlat(const QRect &rect) const;
     QRegion region(std::vector<int> tiles) const;
     void saveTiles(const QRect &area);
     InkTile take(int index) const;

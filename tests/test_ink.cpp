@@ -38,7 +38,7 @@ void stroke(ToolStroke &tool, Tool kind, const Points &points, const ToolbarValu
     tool.release(kind, points.last(), values);
 }
 
-enum class Action { Pen, Line, FilledEllipse, Rectangle, PolygonSegment, Text, Eraser, Clear, ClearCoveredPage, Doodle };
+enum class Action { Pen, Line, FilledEllipse, Rectangle, PolygonSegment, Text, Eraser, Clear, ClearCoveredPage, ClearStripedPage, Doodle };
 
 // One drawing action of each kind, as the overlay runs it.
 void perform(DrawingCanvas &canvas, Action action)
@@ -61,7 +61,8 @@ void perform(DrawingCanvas &canvas, Action action)
         break;
     case Action::Eraser: stroke(tool, Tool::Eraser, {{60, 60}, {100, 60}, {160, 80}, {250, 60}}, values); break;
     case Action::Clear:
-    case Action::ClearCoveredPage: canvas.clearInk(); break;
+    case Action::ClearCoveredPage:
+    case Action::ClearStripedPage: canvas.clearInk(); break;
     case Action::Doodle: {
         DoodleStroke doodle(canvas);
         doodle.setPen(Qt::red, 8);
@@ -74,12 +75,18 @@ void perform(DrawingCanvas &canvas, Action action)
     }
 }
 
-// Ink to act on: a thick stroke right across the picture, or for a clear of
-// a covered page one so wide that it covers most of it.
+// Ink to act on: a thick stroke right across the picture; for a clear of a
+// covered page one so wide that it covers most of it in one colour, or
+// stripes through every part of it.
 void drawFirstInk(DrawingCanvas &canvas, Action before = Action::Pen)
 {
     ToolStroke tool(canvas);
-    if (before == Action::ClearCoveredPage)
+    if (before == Action::ClearStripedPage) {
+        canvas.beginAction();
+        for (int y = 4; y < 480; y += 12)
+            canvas.drawLine(QPen(QColor::fromHsv(y % 360, 255, 255), 5), {0, y}, {639, y + 5});
+        canvas.endAction();
+    } else if (before == Action::ClearCoveredPage)
         stroke(tool, Tool::Pen, {{0, 240}, {320, 250}, {639, 240}}, {Qt::red, "400", 0, Qt::gray});
     else
         stroke(tool, Tool::Pen, {{0, 60}, {320, 70}, {639, 60}}, {Qt::red, "30", 0, Qt::gray});
@@ -122,6 +129,8 @@ private slots:
         QTest::newRow("clear on the black board") << int(Action::Clear) << int(Board::Black);
         QTest::newRow("clear of a page covered with ink") << int(Action::ClearCoveredPage) << int(Board::Screen);
         QTest::newRow("clear of a covered white board") << int(Action::ClearCoveredPage) << int(Board::White);
+        QTest::newRow("clear of a page striped all over") << int(Action::ClearStripedPage) << int(Board::Screen);
+        QTest::newRow("clear of a striped black board") << int(Action::ClearStripedPage) << int(Board::Black);
     }
 
     void undoAndRedoEveryAction()
