@@ -1,6 +1,7 @@
 #include "stackingguard.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
 
@@ -86,19 +87,28 @@ bool StackingGuard::belongsToUs(quintptr id)
     return false;
 }
 
-bool StackingGuard::nativeEventFilter(const QByteArray &, void *message, qintptr *)
+void StackingGuard::readRootEvents()
 {
-    auto *event = static_cast<xcb_generic_event_t *>(message);
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch)) {
+        handle(event);
+        free(event);
+    }
+    if (xcb_connection_has_error(m_watch) && m_notifier)
+        m_notifier->setEnabled(false);
+}
+
+void StackingGuard::handle(const xcb_generic_event_t *event)
+{
     switch (event->response_type & 0x7f) {
     case XCB_CONFIGURE_NOTIFY: { // someone was restacked directly above one of ours
-        auto *e = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+        auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
         if (e->event == m_root && indexOf(e->window) < 0 && indexOf(e->above_sibling) >= 0
             && !belongsToUs(e->window))
             raiseAll();
         break;
     }
     case XCB_MAP_NOTIFY: { // a new window appears on top of the stack
-        auto *e = reinterpret_cast<xcb_map_notify_event_t *>(event);
+        auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event);
         if (e->event != m_root)
             break;
         if (const int ours = indexOf(e->window); ours >= 0) {
@@ -110,7 +120,7 @@ bool StackingGuard::nativeEventFilter(const QByteArray &, void *message, qintptr
         break;
     }
     case XCB_CIRCULATE_NOTIFY: {
-        auto *e = reinterpret_cast<xcb_circulate_notify_event_t *>(event);
+        auto *e = reinterpret_cast<const xcb_circulate_notify_event_t *>(event);
         if (e->event == m_root && indexOf(e->window) < 0 && e->place == XCB_PLACE_ON_TOP)
             raiseAll();
         break;
@@ -118,23 +128,35 @@ bool StackingGuard::nativeEventFilter(const QByteArray &, void *message, qintptr
     default:
         break;
     }
-    return false; // Qt still handles every event
 }
 
 void StackingGuard::watchRoot()
 {
-    xcb_connection_t *c = connection();
-    if (m_root || !c)
+    if (m_watch || !qApp || !connection())
         return;
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    // Qt listens on the root too, with the same connection: add to its
-    // event mask, never replace it.
-    auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr);
-    const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    free(attributes);
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    qApp->installNativeEventFilter(this);
+    // A connection of our own hears of the root's children. On Qt's, every
+    // move of the pointer window would reach Qt as a ConfigureNotify of the
+    // root, which Qt takes for a change of the screens: it would ask the
+    // server about every monitor again, about ten round trips per move.
+    xcb_connection_t *watch = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(watch)) {
+        xcb_disconnect(watch);
+        return;
+    }
+    m_watch = watch;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(watch)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(watch);
+    // The notifier lives and dies with the application, and the connection
+    // with it.
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(watch), QSocketNotifier::Read, qApp);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { readRootEvents(); });
+    QObject::connect(m_notifier, &QObject::destroyed, [this] {
+        xcb_disconnect(m_watch);
+        m_watch = nullptr;
+        m_root = 0;
+    });
 }
 
 void StackingGuard::raiseAll()

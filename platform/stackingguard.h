@@ -2,12 +2,14 @@
 
 #include "platform.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPointer>
 
 #include <chrono>
 
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
 class QWidget;
 
 // Keeps our windows above every other program's, also above a focused
@@ -15,7 +17,7 @@ class QWidget;
 // "keep above" windows (openbox, metacity), so ours bypass the window
 // manager and are raised again whenever the server reports another window
 // stacked over them. Nothing runs while nothing on the screen moves.
-class StackingGuard : public QAbstractNativeEventFilter
+class StackingGuard
 {
 public:
     static StackingGuard &instance();
@@ -25,8 +27,6 @@ public:
     // Puts a kept window at the top of its layer and restacks.
     void bringToTop(QWidget *window);
     bool keeps(QWidget *window) const;
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // How many times our windows were raised again (for the benchmark).
     int raises() const { return m_raises; }
@@ -40,11 +40,17 @@ private:
     };
 
     void watchRoot();
+    void readRootEvents();
+    void handle(const xcb_generic_event_t *event);
     void raiseAll();
     int indexOf(quintptr id) const;
     void moveToTop(int index);
     static bool belongsToUs(quintptr id);
 
+    // Our own connection to the server, on which the root's children are
+    // reported, and the notifier of its socket (owned by the application).
+    xcb_connection_t *m_watch = nullptr;
+    QPointer<QSocketNotifier> m_notifier;
     quintptr m_root = 0;
     QList<Kept> m_kept; // bottom to top
     int m_raises = 0;

@@ -18,12 +18,32 @@
 #include <QScreen>
 #include <QFile>
 #include <QProcess>
+#include <QAbstractNativeEventFilter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
 // The pointer on a real X server with a window manager, checked the way a
 // teacher sees it: by screenshots and real clicks.
+// Counts the ConfigureNotify events reported to the root window that reach Qt.
+struct RootConfigureCounter : QAbstractNativeEventFilter
+{
+    int count = 0;
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+            auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (x11 && configure->event == xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root)
+                ++count;
+        }
+        return false;
+    }
+};
+
 class TestPointerGui : public QObject
 {
     Q_OBJECT
@@ -119,8 +139,15 @@ private slots:
         QTRY_COMPARE(pointerWindow()->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.
-        moveMouse(QPoint(1900, 1070));
+        // Qt never hears of the moves through the root window: it would take
+        // each for a change of the screens and ask the server about them all.
+        RootConfigureCounter rootNews;
+        qApp->installNativeEventFilter(&rootNews);
+        for (int x = 1500; x <= 1900; x += 100)
+            moveMouse(QPoint(x, 1070));
         QTRY_COMPARE(pointerWindow()->pos(), QPoint(1900, 1070));
+        qApp->removeNativeEventFilter(&rootNews);
+        QCOMPARE(rootNews.count, 0);
 
         // The settings dialog takes ownership: the picture lies over it.
         const QPoint overDialog(1000, 400);
