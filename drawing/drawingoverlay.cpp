@@ -274,8 +274,11 @@ bool DrawingOverlay::closesOnPress(QMouseEvent *event)
 
 void DrawingOverlay::repaintArea(const QRegion &area)
 {
-    if (area.isEmpty())
-        return;
+    m_pacer.paintNow(area);
+}
+
+void DrawingOverlay::updateShown(const QRegion &area)
+{
     QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
     shown->update(area.translated(-pictureOffset(shown)));
 }
@@ -294,12 +297,13 @@ void DrawingOverlay::mousePressEvent(QMouseEvent *event)
 void DrawingOverlay::mouseMoveEvent(QMouseEvent *event)
 {
     if (doodleMode())
-        repaintArea(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
+        m_pacer.paintSoon(m_doodle.move(event->position().toPoint() + pictureOffset(this)));
 }
 
 void DrawingOverlay::mouseReleaseEvent(QMouseEvent *)
 {
     m_doodle.release();
+    m_pacer.paintNow();
 }
 
 void DrawingOverlay::paintEvent(QPaintEvent *event)
@@ -334,7 +338,7 @@ void DrawingOverlay::moveOnPicture(QMouseEvent *event)
     bool badWidth = false;
     const ToolbarValues values = m_toolbar ? m_toolbar->values() : ToolbarValues();
     const QPoint at = event->position().toPoint() + pictureOffset(m_view);
-    repaintArea(m_stroke.move(selectedTool(), at, values, &badWidth));
+    m_pacer.paintSoon(m_stroke.move(selectedTool(), at, values, &badWidth));
     if (badWidth && !m_widthReported) {
         // Once per stroke: a message at every move would bury the screen.
         m_widthReported = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawingcanvas.h"
+#include "repaintpacer.h"
 #include "toolstroke.h"
 
 #include <QImage>
@@ -105,7 +106,9 @@ private:
     void onClosed();
     QImage snapshotWithout(const QList<QWidget *> &windows);
     bool closesOnPress(QMouseEvent *event);
+    // Paints what changed, with whatever the pacer holds back, now.
     void repaintArea(const QRegion &area);
+    void updateShown(const QRegion &area);
     void hideSystemCursor(bool hide);
 
     Services &m_services;
@@ -114,6 +117,8 @@ private:
     DrawingCanvas m_canvas;
     ToolStroke m_stroke{m_canvas};
     DoodleStroke m_doodle{m_canvas};
+    // A stroke's moves are painted about once a frame.
+    RepaintPacer m_pacer{[this](const QRegion &area) { updateShown(area); }};
     QImage m_snapshot;
     // The screen the overlay covers: the one the mouse was on when it opened.
     QPointer<QScreen> m_screen;

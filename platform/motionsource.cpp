@@ -1,5 +1,9 @@
 #include "motionsource.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -7,6 +11,13 @@ qint64 monotonicMilliseconds()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int frameMilliseconds()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    return std::clamp(int(1000.0 / rate), 4, 33);
 }
 
 void MotionSource::setPaused(bool paused)

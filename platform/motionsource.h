@@ -7,6 +7,8 @@
 
 // Milliseconds of the system's monotonic clock, the clock of motion times.
 qint64 monotonicMilliseconds();
+// Milliseconds between two frames of the primary screen (16 at 60 Hz).
+int frameMilliseconds();
 
 // Tells that the mouse moved, anywhere on the screen, without anybody asking
 // for the position in between: nothing happens while the mouse rests. The

@@ -5,20 +5,8 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include <algorithm>
-
-namespace {
-
-int frameMilliseconds()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    return std::clamp(int(1000.0 / rate), 4, 33);
-}
-
-} // namespace
 
 MouseWatcher::MouseWatcher(Platform &platform, QObject *parent)
     : QObject(parent)
@@ -87,8 +75,17 @@ bool MouseWatcher::eventFilter(QObject *watched, QEvent *event)
         if (!m_seen)
             m_seenSince = monotonicMilliseconds();
         m_seen = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        if (!m_frame.isActive())
+        // The event carries the position, so it is answered at once when
+        // half a frame has gone by since the last report: a hand moving over
+        // our window then restarts the frame at every event, and the frame
+        // ends, waking us, only when it rests. A faster mouse still moves
+        // the pointer at most twice a frame.
+        if (!m_frame.isActive() || m_sinceReport.hasExpired(m_frame.interval() / 2)) {
+            // The raw motions of the same moves are answered too.
+            if (m_source)
+                m_source->takeOldestMotion();
             reportAt(*m_seen, m_seenSince);
+        }
     } else if (event->type() == QEvent::Leave) {
         // Outside our windows the last event's position goes stale.
         m_seen.reset();
@@ -137,6 +134,7 @@ void MouseWatcher::reportAt(QPoint mouse, qint64 oldestMotion)
     if (m_source)
         m_source->setPaused(true);
     m_frame.start();
+    m_sinceReport.start();
     m_seen.reset();
     m_lastLag = monotonicMilliseconds() - oldestMotion;
     if (mouse != m_last) {

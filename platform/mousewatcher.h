@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -59,6 +60,7 @@ private:
     QPointer<MotionSource> m_source;
     // Started by each report: until it ends, motions only accumulate.
     QTimer m_frame;
+    QElapsedTimer m_sinceReport;
     bool m_watching = false;
     QPoint m_last;
     qint64 m_lastLag = -1;

@@ -1,7 +1,10 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawingrules.h"
 #include "drawing/polygonchain.h"
+#include "drawing/repaintpacer.h"
 #include "drawing/toolstroke.h"
+
+#include "platform/motionsource.h"
 
 #include <QtTest>
 
@@ -384,6 +387,28 @@ private slots:
         // A drag beyond the picture is clipped, not a crash.
         stroke(tool, Tool::Rectangle, {corner, corner + QPoint(500, 500)}, {Qt::red, "2", 1, Qt::green});
         QCOMPARE(canvas.picture().pixel(screen.width() - 1, screen.height() - 1), QColor(Qt::green).rgb());
+    }
+
+    void strokeRepaintsComeAboutOncePerFrame()
+    {
+        QList<QRegion> painted;
+        RepaintPacer pacer([&](const QRegion &area) { painted << area; });
+        pacer.paintSoon(QRect(0, 0, 10, 10));
+        QCOMPARE(painted.size(), 1); // the first move at once
+        pacer.paintSoon(QRect(10, 0, 10, 10));
+        pacer.paintSoon(QRect(20, 0, 10, 10));
+        QCOMPARE(painted.size(), 1); // the next ones wait...
+        QTRY_COMPARE(painted.size(), 2); // ...at most a frame once the mouse stops
+        QCOMPARE(painted.last(), QRegion(QRect(10, 0, 20, 10)));
+
+        // A repaint now (a press, a release, an undo) takes along what waits.
+        pacer.paintNow(QRect(30, 0, 10, 10));
+        pacer.paintSoon(QRect(40, 0, 10, 10));
+        pacer.paintNow(QRect(50, 0, 10, 10));
+        QCOMPARE(painted.size(), 4);
+        QCOMPARE(painted.last(), QRegion(QRect(40, 0, 20, 10)));
+        QTest::qWait(2 * frameMilliseconds());
+        QCOMPARE(painted.size(), 4);
     }
 };
 

@@ -2,7 +2,9 @@
 #include "platform/mousewatcher.h"
 #include "platform/x11platform.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 // Following the mouse from motion reports: at once at the first motion, at
@@ -89,6 +91,34 @@ private slots:
         QCOMPARE(moves.size(), 2);
         // One read for the first motion and one for the frame's twenty.
         QCOMPARE(m_platform.cursorReads - reads, 2);
+    }
+
+    void ownWindowEventsMoveAtOnceAtMostTwiceAFrame()
+    {
+        MouseWatcher watcher(m_platform);
+        QSignalSpy moves(&watcher, &MouseWatcher::moved);
+        startAndRest(watcher);
+        moves.clear();
+        const int reads = m_platform.cursorReads;
+        QWindow window;
+        auto moveOver = [&window](QPoint at) {
+            QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(at), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&window, &event);
+        };
+        moveOver({200, 200});
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(lastPosition(moves), QPoint(200, 200));
+        // Within half a frame: kept for later.
+        moveOver({201, 200});
+        QCOMPARE(moves.size(), 1);
+        // Half a frame on, the next event moves at once, without a read.
+        QTest::qWait(watcher.frameInterval() / 2 + 2);
+        moveOver({210, 200});
+        QCOMPARE(lastPosition(moves), QPoint(210, 200));
+        QSignalSpy rested(&watcher, &MouseWatcher::rested);
+        QVERIFY(rested.wait(1000));
+        QCOMPARE(rested.last().at(0).toPoint(), QPoint(210, 200));
+        QCOMPARE(m_platform.cursorReads, reads);
     }
 
     void motionWithoutAChangeOfPositionMovesNothing()
