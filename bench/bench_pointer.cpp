@@ -115,9 +115,10 @@ void followingFigures(PointerWindow &pointer)
     long wakeups = ownWakeups();
     double cpu = ownCpuSeconds();
     runEventLoopFor(restMs);
-    std::printf("pointer up, mouse at rest for %.1f s: %.1f wake-ups per second, %.3f %% of one core, %d moves\n",
-                restMs / 1e3, (ownWakeups() - wakeups) * 1e3 / restMs, 100.0 * (ownCpuSeconds() - cpu) * 1e3 / restMs,
-                counter.moves);
+    // One wake-up is the benchmark's own: the timer that ends the wait.
+    std::printf("pointer up, mouse at rest for %.1f s: %ld wake-ups besides the benchmark's own timer, %.3f %% of one "
+                "core, %d moves\n",
+                restMs / 1e3, ownWakeups() - wakeups - 1, 100.0 * (ownCpuSeconds() - cpu) * 1e3 / restMs, counter.moves);
 
     // Another process moves the mouse.
     counter.moves = 0;
