@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/stackingguard.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,9 +133,11 @@ int main(int argc, char **argv)
         watcher.start();
         QProcess show;
         show.start(QStringLiteral(SLIDESHOW_PROGRAM), {QStringLiteral("--log"), log});
+        // A real event loop: QTest::qWait sleeps between its rounds of events,
+        // which would hold back our reaction by up to 10 ms.
         for (int i = 0; i < 100 && mappedAt(log) < 0; ++i)
-            QTest::qWait(20);
-        QTest::qWait(300);
+            runEventLoopFor(20);
+        runEventLoopFor(300);
         watcher.stop();
         watcher.wait();
         looks += watcher.looks();
