@@ -41,6 +41,7 @@ void MouseWatcher::start()
     if (m_source)
         m_source->setPaused(true);
     m_frame.start();
+    m_sinceReport.start();
     emit moved(m_last);
 }
 
