@@ -1,5 +1,7 @@
 #include "helppage.h"
 
+#include "drawing/drawingkeys.h"
+
 QList<HelpElement> helpPageElements()
 {
     auto title = [](int x, int y, const char *text) {
@@ -11,7 +13,7 @@ QList<HelpElement> helpPageElements()
     auto line = [](int x, int y, const char *text) {
         return HelpElement{HelpElement::TextLine, {x, y}, QString::fromUtf8(text), {}, {}};
     };
-    return {
+    QList<HelpElement> elements{
         title(8, 17, "一、主界面介绍"),
         picture(8, 42, 676, 240, "shot_launcher"),
         title(8, 312, "一、教鞭的选择和使用"),
@@ -40,6 +42,14 @@ QList<HelpElement> helpPageElements()
         line(526, 2621, "转动鼠标滚轮"),
         line(526, 2651, "可设置探照灯大小"),
     };
+    // Beside the drawing's picture, the keys of the drawing overlay.
+    elements << title(482, 2124, "画图时的按键");
+    int y = 2160;
+    for (const QString &key : drawingKeyList()) {
+        elements << HelpElement{HelpElement::TextLine, {482, y}, key, {}, {}};
+        y += 30;
+    }
+    return elements;
 }
 
 QSize helpPageSize()

@@ -25,10 +25,16 @@ DrawingKey drawingKeyFor(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+QStringList drawingKeyList()
+{
+    return {QStringLiteral("Ctrl+Z 撤销"), QStringLiteral("Ctrl+Y 重做"), QStringLiteral("Delete 清除笔迹"),
+            QStringLiteral("Ctrl+S 保存图片"), QStringLiteral("W 白板"), QStringLiteral("K 黑板"),
+            QStringLiteral("右键或 Esc 退出")};
+}
+
 QString drawingKeysHelp()
 {
-    return QStringLiteral("Ctrl+Z 撤销，Ctrl+Y 重做，Delete 清除笔迹，Ctrl+S 保存图片，"
-                          "W 白板，K 黑板，右键或 Esc 退出");
+    return drawingKeyList().join(QStringLiteral("，"));
 }
 
 QString drawingOpeningHint()
