@@ -69,6 +69,7 @@ void DrawingOverlay::onShown()
     m_screen = screenUnderMouse();
     if (m_screen)
         setGeometry(m_screen->geometry());
+    m_services.platform.reportMovesOnce(this);
     if (doodleMode())
         startDoodle();
     else
@@ -277,10 +278,32 @@ void DrawingOverlay::repaintArea(const QRegion &area)
     m_pacer.paintNow(area);
 }
 
-void DrawingOverlay::updateShown(const QRegion &area)
+void DrawingOverlay::paintChanged(const QRegion &area)
 {
-    QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
-    shown->update(area.translated(-pictureOffset(shown)));
+    const QPoint offset = pictureOffset(this);
+    const QRegion onWindow = area.translated(-offset);
+    if (childAbovePicture(onWindow)) {
+        QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
+        shown->update(area.translated(-pictureOffset(shown)));
+        return;
+    }
+    // The overlay and the picture on it both show the canvas, and the
+    // picture fills the overlay: the window is painted straight from it.
+    m_services.platform.paintAtOnce(this, onWindow, [&](QPainter &painter) {
+        painter.translate(-offset);
+        m_canvas.paint(painter, area);
+    });
+}
+
+bool DrawingOverlay::childAbovePicture(const QRegion &area) const
+{
+    // The text box and the note at the bottom edge.
+    const QList<QWidget *> children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *child : children) {
+        if (child != m_view && child->isVisible() && area.intersects(child->geometry()))
+            return true;
+    }
+    return false;
 }
 
 // --- doodle: the overlay's own mouse, while the picture is hidden ---

@@ -108,7 +108,11 @@ private:
     bool closesOnPress(QMouseEvent *event);
     // Paints what changed, with whatever the pacer holds back, now.
     void repaintArea(const QRegion &area);
-    void updateShown(const QRegion &area);
+    // Puts what changed in `area` (picture coordinates) on the screen.
+    void paintChanged(const QRegion &area);
+    // Whether a child other than the picture shows in `area` (overlay
+    // coordinates).
+    bool childAbovePicture(const QRegion &area) const;
     void hideSystemCursor(bool hide);
 
     Services &m_services;
@@ -118,7 +122,7 @@ private:
     ToolStroke m_stroke{m_canvas};
     DoodleStroke m_doodle{m_canvas};
     // A stroke's moves are painted about once a frame.
-    RepaintPacer m_pacer{[this](const QRegion &area) { updateShown(area); }};
+    RepaintPacer m_pacer{[this](const QRegion &area) { paintChanged(area); }};
     QImage m_snapshot;
     // The screen the overlay covers: the one the mouse was on when it opened.
     QPointer<QScreen> m_screen;

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MotionSource;
 class QObject;
+class QPainter;
 class QScreen;
 class QWidget;
 
@@ -44,6 +47,21 @@ public:
     // Asks the window system to keep what `window` shows while other windows
     // cover it, instead of asking the window to repaint what they uncover.
     virtual void keepContentsWhenCovered(QWidget *window) = 0;
+
+    // Puts `area` of the top-level `window` on the screen now, painted by
+    // `paint` in the window's coordinates, for a window that repaints small
+    // parts of itself many times a second (ink under a moving pen). A
+    // repaint through Qt waits for the window system to have shown the last
+    // one first; this one does not, so for an instant a frame may show
+    // part of the last paint and part of this one. Where it cannot, it asks
+    // Qt for an ordinary repaint of `area`.
+    virtual void paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) = 0;
+
+    // Has the window system report each move of the mouse over `window`
+    // once. Qt also hears of the moves of each physical pointing device, for
+    // smooth scrolling: two wake-ups per move. For windows that take no
+    // scrolling from the mouse wheel. Call while the window is shown.
+    virtual void reportMovesOnce(QWidget *window) = 0;
 
     // Whether a compositing manager blends translucent windows.
     virtual bool hasCompositor() = 0;

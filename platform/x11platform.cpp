@@ -6,10 +6,12 @@
 #include "stackingguard.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <cstring>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 namespace {
 
@@ -216,6 +219,90 @@ void X11Platform::keepContentsWhenCovered(QWidget *window)
     // Servers without backing store ignore the wish and send exposures.
     const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
     xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
+    xcb_flush(c);
+}
+
+void X11Platform::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
+{
+    // Qt's shared-memory backing store asks the server for a round trip
+    // before painting over a part it handed over since the last one: two
+    // more wake-ups per repaint of a stroke, whose every repaint overlaps
+    // the one before. Painting into the backing store's picture between
+    // Qt's own paints skips that wait; the hand-over after it brings the
+    // server up to date whatever it had read before. Only an opaque window
+    // with an unscaled picture of its own size is painted this way: Qt
+    // clears a translucent window's picture before each of its paints, and
+    // with a scale factor it prepares its view of the picture at each one.
+    QBackingStore *store = window->isWindow() ? window->backingStore() : nullptr;
+    QWindow *handle = window->windowHandle();
+    QPaintDevice *device = store && handle && handle->isExposed() ? store->paintDevice() : nullptr;
+    auto *picture = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool usable = picture && picture->size() == window->size() && window->devicePixelRatioF() == 1.0
+        && !window->testAttribute(Qt::WA_TranslucentBackground)
+        && (picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32_Premultiplied);
+    if (!usable) {
+        window->update(area);
+        return;
+    }
+    {
+        QPainter painter(picture);
+        painter.setClipRegion(area);
+        paint(painter);
+    }
+    store->flush(area, handle);
+}
+
+namespace {
+
+// One device's part of an XInput 2 event selection: its head, then its
+// words of event bits (at least one).
+QList<uint32_t> selectionOf(uint16_t device, QList<uint32_t> bits)
+{
+    if (bits.isEmpty())
+        bits << 0;
+    const xcb_input_event_mask_t head{device, uint16_t(bits.size())};
+    uint32_t headWord = 0;
+    static_assert(sizeof(head) == sizeof(headWord));
+    std::memcpy(&headWord, &head, sizeof(head));
+    return QList<uint32_t>{headWord} + bits;
+}
+
+} // namespace
+
+void X11Platform::reportMovesOnce(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->isWindow() || !window->isVisible())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    auto *reply = xcb_input_xi_get_selected_events_reply(c, xcb_input_xi_get_selected_events(c, id), nullptr);
+    if (!reply)
+        return;
+    // Qt chooses its events from all devices, so that each move comes from
+    // the master pointer and again from the device behind it. The moves are
+    // taken from master devices only; everything else Qt chose stays.
+    QList<uint32_t> allDevices;
+    QList<uint32_t> masterDevices;
+    for (auto it = xcb_input_xi_get_selected_events_masks_iterator(reply); it.rem; xcb_input_event_mask_next(&it)) {
+        const xcb_input_event_mask_t *head = it.data;
+        const uint32_t *bits = xcb_input_event_mask_mask(head);
+        if (head->deviceid == XCB_INPUT_DEVICE_ALL)
+            allDevices = QList<uint32_t>(bits, bits + head->mask_len);
+        else if (head->deviceid == XCB_INPUT_DEVICE_ALL_MASTER)
+            masterDevices = QList<uint32_t>(bits, bits + head->mask_len);
+    }
+    free(reply);
+    constexpr uint32_t motion = XCB_INPUT_XI_EVENT_MASK_MOTION;
+    if (allDevices.isEmpty() || !(allDevices[0] & motion))
+        return;
+    allDevices[0] &= ~motion;
+    if (masterDevices.isEmpty())
+        masterDevices << 0;
+    masterDevices[0] |= motion;
+    // A selection replaces the masks of the devices it names, and only those.
+    const QList<uint32_t> selections = selectionOf(XCB_INPUT_DEVICE_ALL, allDevices)
+        + selectionOf(XCB_INPUT_DEVICE_ALL_MASTER, masterDevices);
+    xcb_input_xi_select_events(c, id, 2, reinterpret_cast<const xcb_input_event_mask_t *>(selections.constData()));
     xcb_flush(c);
 }
 

@@ -19,6 +19,8 @@ public:
     void activateWindow(quintptr window) override;
     void takeKeyboard(QWidget *window) override;
     void keepContentsWhenCovered(QWidget *window) override;
+    void paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) override;
+    void reportMovesOnce(QWidget *window) override;
     bool hasCompositor() override;
     QPoint cursorPos() override;
     void moveWindow(QWidget *window, QPoint topLeft) override;
@@ -53,6 +55,7 @@ public:
     void activateWindow(quintptr window) override { restored << window; }
     void takeKeyboard(QWidget *) override {}
     void keepContentsWhenCovered(QWidget *) override {}
+    void reportMovesOnce(QWidget *) override {}
     bool hasCompositor() override { return compositor; }
     QPoint cursorPos() override
     {

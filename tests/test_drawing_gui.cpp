@@ -275,6 +275,28 @@ private slots:
                 }
         QVERIFY2(opaque > 0 && matching > opaque * 9 / 10, qPrintable(QString("%1/%2").arg(matching).arg(opaque)));
 
+        // A long stroke drawn at a hand's pace, up and to the left so that
+        // the pointer picture (below and to the right of the mouse) leaves
+        // it uncovered: the screen shows exactly the overlay's picture.
+        auto strokePoint = [](int i) { return QPoint(900 - i * 8, 700 - i * 4 - (i % 7) * 3); };
+        QStringList stroke{"mousemove", "900", "700", "mousedown", "1"};
+        for (int i = 1; i <= 60; ++i)
+            stroke << "mousemove" << QString::number(strokePoint(i).x()) << QString::number(strokePoint(i).y())
+                   << "sleep" << "0.01";
+        xdotool(stroke << "mouseup" << "1");
+        QTest::qWait(300);
+        const QImage afterStroke = x11::screenshot();
+        const QImage drawn = drawingOverlay()->canvas().composed();
+        const QRect pointerArea(strokePoint(60) - QPoint(1, 1), bamboo.size() + QSize(2, 2));
+        const QRegion strokeArea = QRegion(QRect(420, 440, 490, 270)) - pointerArea;
+        int redPixels = 0;
+        for (const QRect &rect : strokeArea)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    redPixels += drawn.pixel(x, y) == qRgb(255, 0, 0);
+        QVERIFY2(redPixels > 2000, qPrintable(QString::number(redPixels)));
+        QCOMPARE(differing(afterStroke, drawn, strokeArea), 0.0);
+
         // A right click alone ends it.
         xdotool({"click", "3"});
         QTRY_VERIFY(!drawingOverlay()->isVisible());
