@@ -41,8 +41,17 @@ void MotionSource::report(qint64 time)
         emit motion();
 }
 
+void MotionSource::forgetUntil(qint64 time)
+{
+    m_forgottenUntil = std::max(m_forgottenUntil, time);
+    if (m_oldest <= time)
+        m_oldest = -1;
+}
+
 void MotionSource::keep(qint64 time)
 {
+    if (time <= m_forgottenUntil)
+        return;
     if (m_oldest < 0 || time < m_oldest)
         m_oldest = time;
 }

@@ -29,6 +29,9 @@ public:
     qint64 takeOldestMotion();
     // One motion at `time` (default: now).
     void report(qint64 time = -1);
+    // The motions until `time` are answered otherwise (by the program's own
+    // mouse events): forgotten, also those not read yet. Costs no reading.
+    void forgetUntil(qint64 time);
     // The mouse position read by the source itself, when it can do so more
     // cheaply than the platform; motions it already answers are forgotten.
     virtual std::optional<QPoint> readPosition() { return std::nullopt; }
@@ -48,4 +51,5 @@ protected:
 private:
     bool m_paused = false;
     qint64 m_oldest = -1;
+    qint64 m_forgottenUntil = -1;
 };

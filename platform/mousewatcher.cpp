@@ -82,9 +82,10 @@ bool MouseWatcher::eventFilter(QObject *watched, QEvent *event)
         // ends, waking us, only when it rests. A faster mouse still moves
         // the pointer at most twice a frame.
         if (!m_frame.isActive() || m_sinceReport.hasExpired(m_frame.interval() / 2)) {
-            // The raw motions of the same moves are answered too.
+            // The raw motions of the same moves are answered too; they are
+            // read only at the end of a frame, not at every event.
             if (m_source)
-                m_source->takeOldestMotion();
+                m_source->forgetUntil(monotonicMilliseconds());
             reportAt(*m_seen, m_seenSince);
         }
     } else if (event->type() == QEvent::Leave) {

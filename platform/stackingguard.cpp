@@ -1,7 +1,10 @@
 #include "stackingguard.h"
 
+#include "motionsource.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -87,8 +90,29 @@ bool StackingGuard::belongsToUs(quintptr id)
     return false;
 }
 
+void StackingGuard::ownWindowMoving()
+{
+    if (!m_notifier || !m_listenAgain)
+        return;
+    // Another program's window stacked over ours meanwhile is answered at
+    // the first move a frame on, or a frame after the last move.
+    const int frame = frameMilliseconds();
+    if (!m_sinceRead.isValid() || m_sinceRead.hasExpired(frame))
+        readRootEvents();
+    m_notifier->setEnabled(false);
+    m_listenAgain->start(frame);
+}
+
+void StackingGuard::listenAgain()
+{
+    readRootEvents();
+    if (m_notifier && m_watch && !xcb_connection_has_error(m_watch))
+        m_notifier->setEnabled(true);
+}
+
 void StackingGuard::readRootEvents()
 {
+    m_sinceRead.start();
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch)) {
         handle(event);
         free(event);
@@ -152,6 +176,10 @@ void StackingGuard::watchRoot()
     // with it.
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(watch), QSocketNotifier::Read, qApp);
     QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { readRootEvents(); });
+    m_listenAgain = new QTimer(m_notifier);
+    m_listenAgain->setSingleShot(true);
+    m_listenAgain->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_listenAgain, &QTimer::timeout, m_notifier, [this] { listenAgain(); });
     QObject::connect(m_notifier, &QObject::destroyed, [this] {
         xcb_disconnect(m_watch);
         m_watch = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -10,6 +11,7 @@
 #include <xcb/xcb.h>
 
 class QSocketNotifier;
+class QTimer;
 class QWidget;
 
 // Keeps our windows above every other program's, also above a focused
@@ -27,6 +29,11 @@ public:
     // Puts a kept window at the top of its layer and restacks.
     void bringToTop(QWidget *window);
     bool keeps(QWidget *window) const;
+    // Before one of our windows moves by itself many times a second (the
+    // pointer following the mouse). The server reports each move, which
+    // would wake the program a second time per move: until a frame after
+    // the last such move, what it reports is read once a frame at a move.
+    void ownWindowMoving();
 
     // How many times our windows were raised again (for the benchmark).
     int raises() const { return m_raises; }
@@ -41,6 +48,7 @@ private:
 
     void watchRoot();
     void readRootEvents();
+    void listenAgain();
     void handle(const xcb_generic_event_t *event);
     void raiseAll();
     int indexOf(quintptr id) const;
@@ -51,6 +59,10 @@ private:
     // reported, and the notifier of its socket (owned by the application).
     xcb_connection_t *m_watch = nullptr;
     QPointer<QSocketNotifier> m_notifier;
+    // Listens again a frame after our own window's last move (owned by the
+    // application too).
+    QPointer<QTimer> m_listenAgain;
+    QElapsedTimer m_sinceRead;
     quintptr m_root = 0;
     QList<Kept> m_kept; // bottom to top
     int m_raises = 0;

@@ -355,6 +355,7 @@ void X11Platform::moveWindow(QWidget *window, QPoint topLeft)
         xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
         tellNoFrame(c, id);
     }
+    StackingGuard::instance().ownWindowMoving();
     const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
     xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
     xcb_flush(c);

@@ -101,9 +101,15 @@ private slots:
         moves.clear();
         const int reads = m_platform.cursorReads;
         QWindow window;
-        auto moveOver = [&window](QPoint at) {
+        MotionSource *source = m_platform.motionSources.last();
+        QVERIFY(source);
+        // Each move over our window comes as a raw motion too, which the
+        // window's event answers: no read of the mouse for it at the frame's end.
+        auto moveOver = [&](QPoint at) {
             QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(at), Qt::NoButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(&window, &event);
+            if (source->isPaused())
+                source->report(monotonicMilliseconds() - 1);
         };
         moveOver({200, 200});
         QCOMPARE(moves.size(), 1);

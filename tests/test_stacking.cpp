@@ -40,10 +40,15 @@ namespace {
 class Slideshow
 {
 public:
-    Slideshow()
+    enum class Kind { Managed, Unmanaged };
+    explicit Slideshow(Kind kind = Kind::Managed)
     {
-        m_process.start(QStringLiteral(SLIDESHOW_PROGRAM), {QStringLiteral("--log"), logPath(), QStringLiteral("--raise-on-key")});
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains("focus-in"), 10000);
+        QStringList arguments{QStringLiteral("--log"), logPath(), QStringLiteral("--raise-on-key")};
+        if (kind == Kind::Unmanaged)
+            arguments << QStringLiteral("--unmanaged");
+        m_process.start(QStringLiteral(SLIDESHOW_PROGRAM), arguments);
+        // Without a window manager's placing, nothing gives it the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains(kind == Kind::Managed ? "focus-in" : "mapped"), 10000);
         QTest::qWait(300);
     }
     ~Slideshow()
@@ -165,6 +170,7 @@ private slots:
     void toolsShowAboveTheSlidesAndGiveTheKeysBack_data();
     void toolsShowAboveTheSlidesAndGiveTheKeysBack();
     void overARealPresentationProgram();
+    void pointerFollowingTheMouseStaysAboveANewSlideshow();
 
 private:
     std::unique_ptr<WindowSetFixture> m_windows;
@@ -199,6 +205,28 @@ void TestStacking::windowsStayAboveTheSlideshow()
     QTest::qWait(200);
     QVERIFY(above(ours, *m_show));
     QVERIFY(above(launcher(), *m_show));
+}
+
+void TestStacking::pointerFollowingTheMouseStaysAboveANewSlideshow()
+{
+    // While the pointer follows the mouse, its own moves are reported like
+    // any restacking; a window that another program maps on top of
+    // everything meanwhile is still pushed below it before the hand rests.
+    pointerState().doodleMode = false;
+    testWindows->pointerCommands()->startPointer(false);
+    QTRY_VERIFY(pointerWindow()->isVisible());
+    QStringList steps{"mousemove", "300", "300"};
+    for (int i = 0; i < 500; ++i)
+        steps << "mousemove_relative" << "--" << (i % 40 < 20 ? "4" : "-4") << "1" << "sleep" << "0.01";
+    QProcess mouse;
+    mouse.start(QStringLiteral("xdotool"), steps);
+    QTest::qWait(300);
+    const Slideshow unmanaged(Slideshow::Kind::Unmanaged);
+    QTRY_VERIFY_WITH_TIMEOUT(above(pointerWindow(), unmanaged), 1000);
+    QVERIFY2(mouse.state() == QProcess::Running, "the mouse rested before the check");
+    mouse.kill();
+    mouse.waitForFinished();
+    testWindows->pointerCommands()->startPointer(false);
 }
 
 void TestStacking::escapeClosesAndSlidesGetTheKeys_data()

@@ -5,7 +5,11 @@
 // test can tell whether a key reached the show while other windows float
 // above it.
 //
-//   slideshow --log FILE [--raise-on-key] [--no-fullscreen]
+//   slideshow --log FILE [--raise-on-key] [--no-fullscreen] [--unmanaged]
+//
+// --unmanaged: a window that bypasses the window manager (override-redirect),
+// as some programs' own full-screen windows do: the server maps it on top of
+// everything, and no focus comes to it.
 //
 // Log lines: "<monotonic µs> <event> ...", e.g.
 //   123456 window 0x1200001
@@ -113,6 +117,7 @@ int main(int argc, char **argv)
 {
     bool fullscreenHint = true;
     bool raiseOnKey = false;
+    bool unmanaged = false;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--log") && i + 1 < argc) {
             g_log = fopen(argv[++i], "a");
@@ -124,8 +129,10 @@ int main(int argc, char **argv)
             fullscreenHint = false;
         } else if (!strcmp(argv[i], "--raise-on-key")) {
             raiseOnKey = true;
+        } else if (!strcmp(argv[i], "--unmanaged")) {
+            unmanaged = true;
         } else {
-            fprintf(stderr, "usage: %s --log FILE [--raise-on-key] [--no-fullscreen]\n", argv[0]);
+            fprintf(stderr, "usage: %s --log FILE [--raise-on-key] [--no-fullscreen] [--unmanaged]\n", argv[0]);
             return 2;
         }
     }
@@ -140,8 +147,8 @@ int main(int argc, char **argv)
     keymap.load(c);
 
     xcb_window_t window = xcb_generate_id(c);
-    const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
-    const uint32_t values[] = {slideColour(0),
+    const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
+    const uint32_t values[] = {slideColour(0), unmanaged,
                                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_EXPOSURE
                                    | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, screen->width_in_pixels,
