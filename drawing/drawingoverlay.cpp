@@ -280,19 +280,19 @@ void DrawingOverlay::repaintArea(const QRegion &area)
 
 void DrawingOverlay::paintChanged(const QRegion &area)
 {
+    // The overlay and the picture on it both show the canvas, and the
+    // picture fills the overlay: the window is painted straight from it,
+    // unless another child lies above.
     const QPoint offset = pictureOffset(this);
     const QRegion onWindow = area.translated(-offset);
-    if (childAbovePicture(onWindow)) {
-        QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
-        shown->update(area.translated(-pictureOffset(shown)));
-        return;
-    }
-    // The overlay and the picture on it both show the canvas, and the
-    // picture fills the overlay: the window is painted straight from it.
-    m_services.platform.paintAtOnce(this, onWindow, [&](QPainter &painter) {
+    const auto paint = [&](QPainter &painter) {
         painter.translate(-offset);
         m_canvas.paint(painter, area);
-    });
+    };
+    if (!childAbovePicture(onWindow) && m_services.platform.paintAtOnce(this, onWindow, paint))
+        return;
+    QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
+    shown->update(area.translated(-pictureOffset(shown)));
 }
 
 bool DrawingOverlay::childAbovePicture(const QRegion &area) const

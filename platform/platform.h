@@ -53,9 +53,10 @@ public:
     // parts of itself many times a second (ink under a moving pen). A
     // repaint through Qt waits for the window system to have shown the last
     // one first; this one does not, so for an instant a frame may show
-    // part of the last paint and part of this one. Where it cannot, it asks
-    // Qt for an ordinary repaint of `area`.
-    virtual void paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) = 0;
+    // part of the last paint and part of this one. False, with nothing
+    // painted, where it cannot (a scaled or translucent window, one not on
+    // the screen): repaint through Qt then.
+    virtual bool paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) = 0;
 
     // Has the window system report each move of the mouse over `window`
     // once. Qt also hears of the moves of each physical pointing device, for

@@ -222,7 +222,7 @@ void X11Platform::keepContentsWhenCovered(QWidget *window)
     xcb_flush(c);
 }
 
-void X11Platform::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
+bool X11Platform::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
 {
     // Qt's shared-memory backing store asks the server for a round trip
     // before painting over a part it handed over since the last one: two
@@ -240,16 +240,15 @@ void X11Platform::paintAtOnce(QWidget *window, const QRegion &area, const std::f
     const bool usable = picture && picture->size() == window->size() && window->devicePixelRatioF() == 1.0
         && !window->testAttribute(Qt::WA_TranslucentBackground)
         && (picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32_Premultiplied);
-    if (!usable) {
-        window->update(area);
-        return;
-    }
+    if (!usable)
+        return false;
     {
         QPainter painter(picture);
         painter.setClipRegion(area);
         paint(painter);
     }
     store->flush(area, handle);
+    return true;
 }
 
 namespace {

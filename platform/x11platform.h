@@ -19,7 +19,7 @@ public:
     void activateWindow(quintptr window) override;
     void takeKeyboard(QWidget *window) override;
     void keepContentsWhenCovered(QWidget *window) override;
-    void paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) override;
+    bool paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) override;
     void reportMovesOnce(QWidget *window) override;
     bool hasCompositor() override;
     QPoint cursorPos() override;
