@@ -95,12 +95,13 @@ void StackingGuard::ownWindowMoving()
     if (!m_notifier || !m_listenAgain)
         return;
     // Another program's window stacked over ours meanwhile is answered at
-    // the first move a frame on, or a frame after the last move.
+    // the first move a frame on, or two frames after the last move: a hand
+    // moving over our own windows moves them about every frame and a half.
     const int frame = frameMilliseconds();
     if (!m_sinceRead.isValid() || m_sinceRead.hasExpired(frame))
         readRootEvents();
     m_notifier->setEnabled(false);
-    m_listenAgain->start(frame);
+    m_listenAgain->start(2 * frame);
 }
 
 void StackingGuard::listenAgain()

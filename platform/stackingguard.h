@@ -31,7 +31,7 @@ public:
     bool keeps(QWidget *window) const;
     // Before one of our windows moves by itself many times a second (the
     // pointer following the mouse). The server reports each move, which
-    // would wake the program a second time per move: until a frame after
+    // would wake the program a second time per move: until two frames after
     // the last such move, what it reports is read once a frame at a move.
     void ownWindowMoving();
 
@@ -59,7 +59,7 @@ private:
     // reported, and the notifier of its socket (owned by the application).
     xcb_connection_t *m_watch = nullptr;
     QPointer<QSocketNotifier> m_notifier;
-    // Listens again a frame after our own window's last move (owned by the
+    // Listens again two frames after our own window's last move (owned by the
     // application too).
     QPointer<QTimer> m_listenAgain;
     QElapsedTimer m_sinceRead;
