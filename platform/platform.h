@@ -59,9 +59,10 @@ public:
     virtual bool paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) = 0;
 
     // Has the window system report each move of the mouse over `window`
-    // once. Qt also hears of the moves of each physical pointing device, for
-    // smooth scrolling: two wake-ups per move. For windows that take no
-    // scrolling from the mouse wheel. Call while the window is shown.
+    // once. Qt hears each move from the master pointer and again from the
+    // device behind it, two wake-ups per move, and drops the second except
+    // during a window manager's move of a window, which ours never start.
+    // Call while the window is shown.
     virtual void reportMovesOnce(QWidget *window) = 0;
 
     // Whether a compositing manager blends translucent windows.

@@ -95,8 +95,9 @@ void StackingGuard::ownWindowMoving()
     if (!m_notifier || !m_listenAgain)
         return;
     // Another program's window stacked over ours meanwhile is answered at
-    // the first move a frame on, or two frames after the last move: a hand
-    // moving over our own windows moves them about every frame and a half.
+    // the first move a frame on, or two frames after the last move: the
+    // pointer moves about once a frame, so a timer of one frame could run
+    // out between two moves.
     const int frame = frameMilliseconds();
     if (!m_sinceRead.isValid() || m_sinceRead.hasExpired(frame))
         readRootEvents();
