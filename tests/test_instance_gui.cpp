@@ -50,6 +50,21 @@ int redPixelsInTheMiddle()
     return red;
 }
 
+// Whether big red letters come up around the screen's centre within `ms`.
+// The count changes every half second, so each look stands on one
+// screenshot of its own.
+bool redLettersAppearWithin(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (redPixelsInTheMiddle() > 2000)
+            return true;
+        QTest::qWait(50);
+    } while (clock.elapsed() < ms);
+    return false;
+}
+
 } // namespace
 
 class TestInstanceGui : public QObject
@@ -78,7 +93,7 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(redPixelsInTheMiddle(), 0);
         QCOMPARE(startAgain(program, {QStringLiteral("--roll-call")}), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(redPixelsInTheMiddle() > 2000, 4000);
+        QVERIFY(redLettersAppearWithin(4000));
     }
 
     void aFirstStartCarriesOutItsOwnRequest()
