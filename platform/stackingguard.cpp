@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 #include <xcb/xcb.h>
 
 namespace {
@@ -189,6 +191,25 @@ void StackingGuard::watchRoot()
     });
 }
 
+QList<QWidget *> StackingGuard::openPopupsBottomToTop()
+{
+    // A submenu is a child of the menu it opened from and lies above it.
+    auto nesting = [](const QWidget *popup) {
+        int depth = 0;
+        for (const QWidget *parent = popup->parentWidget(); parent; parent = parent->parentWidget())
+            depth += parent->windowType() == Qt::Popup;
+        return depth;
+    };
+    QList<QWidget *> popups;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowType() == Qt::Popup && window->isVisible() && window->internalWinId())
+            popups.append(window);
+    }
+    std::stable_sort(popups.begin(), popups.end(), [&](const QWidget *a, const QWidget *b) { return nesting(a) < nesting(b); });
+    return popups;
+}
+
 void StackingGuard::raiseAll()
 {
     xcb_connection_t *c = connection();
@@ -200,6 +221,10 @@ void StackingGuard::raiseAll()
         if (kept.window && kept.window->isVisible() && kept.window->internalWinId())
             xcb_configure_window(c, xcb_window_t(kept.window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
     }
+    // A menu of ours is open over our kept windows on purpose (the apple's
+    // menu beside the apple): raising them must not bury it.
+    for (QWidget *popup : openPopupsBottomToTop())
+        xcb_configure_window(c, xcb_window_t(popup->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
     xcb_flush(c);
     m_lastRaise = std::chrono::steady_clock::now();
 }

@@ -54,6 +54,7 @@ private:
     int indexOf(quintptr id) const;
     void moveToTop(int index);
     static bool belongsToUs(quintptr id);
+    static QList<QWidget *> openPopupsBottomToTop();
 
     // Our own connection to the server, on which the root's children are
     // reported, and the notifier of its socket (owned by the application).

@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,6 +172,7 @@ private slots:
     void toolsShowAboveTheSlidesAndGiveTheKeysBack();
     void overARealPresentationProgram();
     void pointerFollowingTheMouseStaysAboveANewSlideshow();
+    void menuStaysAboveTheLauncher();
 
 private:
     std::unique_ptr<WindowSetFixture> m_windows;
@@ -227,6 +229,32 @@ void TestStacking::pointerFollowingTheMouseStaysAboveANewSlideshow()
     mouse.kill();
     mouse.waitForFinished();
     testWindows->pointerCommands()->startPointer(false);
+}
+
+void TestStacking::menuStaysAboveTheLauncher()
+{
+    // The windows kept in front are raised again as the mouse leaves the
+    // apple for its menu; the menu, and the submenu opened from it, must
+    // still cover them.
+    const QPoint apple = launcher()->frameGeometry().center();
+    x11::xdotool({QStringLiteral("mousemove"), QString::number(apple.x()), QString::number(apple.y())});
+    QTRY_VERIFY(launcher()->underMouse());
+    x11::xdotool({QStringLiteral("click"), QStringLiteral("3")});
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::qWait(300);
+    QVERIFY(above(menu, quint32(launcher()->winId())));
+    QMenu *countdownMenu = launcher()->submenu(QStringLiteral("countdownMenu"));
+    menu->setActiveAction(countdownMenu->menuAction());
+    pressKey("Right");
+    QTRY_VERIFY(countdownMenu->isVisible());
+    x11::xdotool({QStringLiteral("mousemove"), QString::number(apple.x()), QString::number(apple.y())});
+    QTest::qWait(300);
+    QVERIFY(above(countdownMenu, quint32(launcher()->winId())));
+    QVERIFY(above(countdownMenu, quint32(menu->winId())));
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void TestStacking::escapeClosesAndSlidesGetTheKeys_data()
