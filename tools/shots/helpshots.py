@@ -9,6 +9,7 @@ import argparse
 import io
 import math
 import os
+import re
 import subprocess
 import time
 
@@ -84,11 +85,11 @@ class Program:
 
     def __init__(self, binary):
         self.process = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.apple = self._wait_for_apple()
+        self.apple = self.find_apple()
         xdo("mousemove", 960, 1070)
         time.sleep(1.0)
 
-    def _wait_for_apple(self):
+    def find_apple(self):
         deadline = time.time() + 15
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^课堂助手$"],
@@ -121,9 +122,13 @@ class Program:
         time.sleep(0.5)
 
     def rest_on_apple(self):
-        """The apple's active look, with the mouse resting on its body."""
+        """The apple's active look, with the mouse resting on its body.
+
+        A click opens it out into the launcher with its four hot spots; at
+        the screen's edge it moves left to keep them on the screen."""
         self.click(30, 90)
         time.sleep(0.5)
+        self.apple = self.find_apple()
 
     def stop(self):
         self.process.kill()
@@ -131,8 +136,10 @@ class Program:
         time.sleep(0.5)
 
 
-MENU = {"pointer": 1, "draw": 3, "random": 4, "names": 5, "emoticons": 7,
-        "phrases": 8, "countdown": 9, "searchlight": 10}
+# Keyboard steps down the main menu to each item; "重新开始点名" is skipped
+# while it is disabled (roll call without repeats is off in the sample data).
+MENU = {"pointer": 1, "draw": 3, "random": 4, "names": 6, "emoticons": 9,
+        "phrases": 10, "countdown": 11, "searchlight": 12}
 
 
 # --- cropping -------------------------------------------------------------
@@ -190,8 +197,9 @@ def shot_launcher(binary, out, slide):
         xdo("mousemove", program.apple[0] + 30 - 40 * step, program.apple[1] + 90 - 30 * step)
         time.sleep(0.05)
     xdo("mouseup", 1)
-    program.apple = (program.apple[0] - 400, program.apple[1] - 300)
-    xdo("mousemove", 960, 1070)
+    program.apple = program.find_apple()
+    # Resting on the apple keeps it opened out; the screenshot has no cursor.
+    xdo("mousemove", *program.point(30, 90))
     time.sleep(0.6)
     apple = screen().crop((*program.point(0, 0), *program.point(162, 154)))
     program.stop()
@@ -239,6 +247,7 @@ def menu_shot(binary, out, name, size, item, submenu=True):
 
 def shot_doodle(binary, out):
     program = Program(binary)
+    program.rest_on_apple()
     program.click(95, 18)  # the lightning: the pointer in its default doodle type
     # A ring round the orange quarter of the pie: the picture shows the pie and
     # its label whole and no line of the slide's text cut in half.
@@ -345,6 +354,7 @@ def shot_countdown(binary, out):
 
 def shot_drawing(binary, out):
     program = Program(binary)
+    program.rest_on_apple()
     before = screen()
     program.click(122, 135)  # the drawing hot spot: toolbar beside the mouse
     time.sleep(1.0)
@@ -427,7 +437,8 @@ def main():
         except Exception as error:  # one tool's trouble must not stop the others
             failed.append(name)
             print(f"{name}: {error}")
-            subprocess.run(["pkill", "-f", b], check=False)
+            # Only the program: this script's own command line names it too.
+            subprocess.run(["pkill", "-f", "^" + re.escape(b)], check=False)
     if failed:
         raise SystemExit("not renewed: " + ", ".join(failed))
 
