@@ -152,6 +152,9 @@ class TestStacking : public QObject
 private slots:
     void init()
     {
+        // QtTest skips cleanup() after a failed init(): what that one built
+        // goes first, or two window sets would share the class database.
+        cleanup();
         m_windows = std::make_unique<WindowSetFixture>(Platform::instance());
         launcher()->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher()));
