@@ -216,15 +216,18 @@ void StackingGuard::raiseAll()
     if (!c)
         return;
     ++m_raises;
-    const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+    auto raise = [c](const QWidget *window) {
+        const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c, xcb_window_t(window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
+    };
     for (const Kept &kept : std::as_const(m_kept)) { // bottom to top keeps our own order
         if (kept.window && kept.window->isVisible() && kept.window->internalWinId())
-            xcb_configure_window(c, xcb_window_t(kept.window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
+            raise(kept.window);
     }
     // A menu of ours is open over our kept windows on purpose (the apple's
     // menu beside the apple): raising them must not bury it.
-    for (QWidget *popup : openPopupsBottomToTop())
-        xcb_configure_window(c, xcb_window_t(popup->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, above);
+    for (const QWidget *popup : openPopupsBottomToTop())
+        raise(popup);
     xcb_flush(c);
     m_lastRaise = std::chrono::steady_clock::now();
 }

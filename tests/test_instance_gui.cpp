@@ -50,21 +50,6 @@ int redPixelsInTheMiddle()
     return red;
 }
 
-// Whether big red letters come up around the screen's centre within `ms`.
-// The count changes every half second, so each look stands on one
-// screenshot of its own.
-bool redLettersAppearWithin(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        if (redPixelsInTheMiddle() > 2000)
-            return true;
-        QTest::qWait(50);
-    } while (clock.elapsed() < ms);
-    return false;
-}
-
 } // namespace
 
 class TestInstanceGui : public QObject
@@ -93,7 +78,9 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(redPixelsInTheMiddle(), 0);
         QCOMPARE(startAgain(program, {QStringLiteral("--roll-call")}), 0);
-        QVERIFY(redLettersAppearWithin(4000));
+        // The count changes every half second: each look is a screenshot of
+        // its own, and one that shows the letters is enough.
+        QVERIFY(QTest::qWaitFor([] { return redPixelsInTheMiddle() > 2000; }, 4000));
     }
 
     void aFirstStartCarriesOutItsOwnRequest()
