@@ -1,13 +1,13 @@
 #include "autostart.h"
 
 #include "common/messages.h"
+#include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -35,6 +35,21 @@ QString execArgument(const QString &argument)
         quoted += c;
     }
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The Exec line's command. GLib looks its first word up as a program before
+// it undoes the doubled "%", so a path with "%" in it is handed to env.
+QString execCommand(const QString &program)
+{
+    const QString argument = execArgument(program);
+    return program.contains(QLatin1Char('%')) ? QStringLiteral("env ") + argument : argument;
+}
+
+// A plain string value: only the backslash is escaped.
+QString stringValue(const QString &text)
+{
+    QString value = text;
+    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
 
 bool switchedOff(const QByteArray &key, const QByteArray &value)
@@ -77,11 +92,12 @@ QByteArray Autostart::entryText(const QString &program)
                           "Name[en]=Classroom Helper\n"
                           "Comment=登录时启动课堂助手\n"
                           "Comment[en]=Starts ketang at login\n"
-                          "Exec=%1\n"
+                          "TryExec=%1\n"
+                          "Exec=%2\n"
                           "Icon=ketang\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(execArgument(program))
+        .arg(stringValue(program), execCommand(program))
         .toUtf8();
 }
 
@@ -99,10 +115,9 @@ bool Autostart::setOn(bool on, const QString &program, QString *error, const QSt
         *error = QStringLiteral("程序的路径 %1 含有换行，无法写进自动启动文件。").arg(program);
         return false;
     }
-    QSaveFile file(path);
-    if (!QDir().mkpath(entry.path()) || entry.isDir() || !file.open(QIODevice::WriteOnly)
-        || file.write(entryText(program)) < 0 || !file.commit()) {
-        *error = QStringLiteral("无法写入自动启动文件 %1，登录时不会自动启动课堂助手。").arg(path);
+    QString reason = QStringLiteral("无法建立文件夹 %1").arg(entry.path());
+    if (!QDir().mkpath(entry.path()) || !replaceFileContents(path, entryText(program), &reason)) {
+        *error = QStringLiteral("无法写入自动启动文件 %1：%2。登录时不会自动启动课堂助手。").arg(path, reason);
         return false;
     }
     return true;

@@ -1,22 +1,19 @@
 #include "contactdetails.h"
 
 #include "common/datafolder.h"
+#include "common/inifile.h"
 
-#include <QFileInfo>
-#include <QSettings>
 
 ContactDetails ContactDetails::read()
 {
-    const QString path = DataFolder::path(QStringLiteral("contact.ini"));
-    if (!QFileInfo(path).isFile())
-        return {};
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("contact"));
-    return {settings.value(QStringLiteral("credit")).toString().trimmed(),
-            settings.value(QStringLiteral("email")).toString().trimmed(),
-            settings.value(QStringLiteral("phone")).toString().trimmed(),
-            settings.value(QStringLiteral("web")).toString().trimmed(),
-            settings.value(QStringLiteral("messenger")).toString().trimmed()};
+    // Whoever hands the program out may write it in GBK; a file that is not
+    // a small regular file reads as empty.
+    const IniFile file(DataFolder::path(QStringLiteral("contact.ini")));
+    const auto value = [&file](const char *key) {
+        return file.readString(QStringLiteral("contact"), QString::fromLatin1(key), {}).trimmed();
+    };
+    return {.credit = value("credit"), .email = value("email"), .phone = value("phone"), .web = value("web"),
+            .messenger = value("messenger")};
 }
 
 QUrl openableLink(const QString &text)

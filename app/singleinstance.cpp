@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "platform/files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,10 @@ constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 10000;
 // A request line is short; anything longer is not one.
 constexpr qint64 kLongestLine = 256;
+// Requests are rare and answered at once; more clients at a time than this
+// are someone flooding the socket, and the oldest are let go, so that the
+// program never runs out of descriptors (the server would close).
+constexpr int kMostClients = 32;
 const QByteArray kOk = QByteArrayLiteral("ok\n");
 const QByteArray kUnknown = QByteArrayLiteral("unknown\n");
 
@@ -30,9 +36,27 @@ bool settled(const QString &path)
 
 } // namespace
 
+SingleInstance::SingleInstance()
+    : SingleInstance(defaultPlace())
+{
+}
+
 SingleInstance::SingleInstance(const QString &folder)
-    : m_lockPath(folder + QStringLiteral("/ketang.lock"))
-    , m_socketPath(folder + QStringLiteral("/ketang.socket"))
+    : SingleInstance(Place{folder, {}})
+{
+}
+
+SingleInstance::Place SingleInstance::defaultPlace()
+{
+    Place place;
+    place.folder = defaultFolder(&place.problem);
+    return place;
+}
+
+SingleInstance::SingleInstance(const Place &place)
+    : m_folderProblem(place.problem)
+    , m_lockPath(place.folder.isEmpty() ? QString() : place.folder + QStringLiteral("/ketang.lock"))
+    , m_socketPath(place.folder.isEmpty() ? QString() : place.folder + QStringLiteral("/ketang.socket"))
     , m_lock(m_lockPath)
 {
     // The lock is held for the whole run; only a dead holder makes it stale,
@@ -44,14 +68,43 @@ SingleInstance::SingleInstance(const QString &folder)
     });
 }
 
-QString SingleInstance::defaultFolder()
+QString SingleInstance::defaultFolder(QString *problem)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    // The runtime folder belongs to the user alone; without one, a folder of
+    // our own in the shared temporary folder, checked to be ours.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/ketang-") + userIdText();
+    // One program per display: a second desktop of the same user (a remote
+    // one beside the local one) gets a program of its own.
+    const QString folder = base + QStringLiteral("/ketang-") + displayKey(qEnvironmentVariable("DISPLAY"));
+    QString reason;
+    if (ensurePrivateFolder(base, &reason) && ensurePrivateFolder(folder, &reason))
+        return folder;
+    if (problem)
+        *problem = QStringLiteral("没有只属于你的文件夹可以放锁文件（%1），这次启动不检查课堂助手是否已在运行。").arg(reason);
+    return {};
+}
+
+QString SingleInstance::displayKey(const QString &display)
+{
+    // ":0" and ":0.1" are one server; a host name is part of the key.
+    QString key = display;
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (const qsizetype dot = display.indexOf(QLatin1Char('.'), colon); colon >= 0 && dot > colon)
+        key.truncate(dot);
+    for (QChar &c : key)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return key.isEmpty() ? QStringLiteral("default") : key;
 }
 
 SingleInstance::Role SingleInstance::claimOrDeliver(const InstanceRequest &request, QString *message, int patienceMs)
 {
+    if (m_lockPath.isEmpty()) {
+        *message = m_folderProblem;
+        return Role::Unguarded;
+    }
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -130,6 +183,10 @@ bool SingleInstance::listen(QString *message)
 
 void SingleInstance::answer(QLocalSocket *socket)
 {
+    m_clients.removeAll(nullptr);
+    m_clients.append(socket);
+    if (m_clients.size() > kMostClients)
+        m_clients.takeFirst()->abort();
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // A client that connects and says nothing is not kept waiting for.
     QTimer::singleShot(kAnswerMs, socket, [socket] { socket->abort(); });

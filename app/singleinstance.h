@@ -3,8 +3,10 @@
 #include "commandline.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 
 // Keeps the program to one instance per user. The first start holds a lock
 // file and listens on a local socket beside it (in the user's runtime
@@ -21,9 +23,11 @@ public:
         Unguarded, // no lock could be made: run without the guard
     };
 
-    // `folder`: where the lock file and the socket live (default: the
-    // user's runtime folder). Creating it needs no QCoreApplication.
-    explicit SingleInstance(const QString &folder = defaultFolder());
+    // The lock file and the socket live in a folder of the user's own for
+    // the display (see defaultFolder). Creating it needs no QCoreApplication.
+    SingleInstance();
+    // ... or in `folder`.
+    explicit SingleInstance(const QString &folder);
 
     // Takes the lock, or hands `request` to the instance that holds it.
     // Waits up to `patienceMs` for an instance that is still starting. For
@@ -35,19 +39,34 @@ public:
 
     QString lockPath() const { return m_lockPath; }
     QString socketPath() const { return m_socketPath; }
-    static QString defaultFolder();
+    // A folder for this user and display that nobody else can enter: in the
+    // user's runtime folder, or else in a folder of the user's own in the
+    // shared temporary folder. Empty, with `problem` in Chinese, when no such
+    // folder can be had.
+    static QString defaultFolder(QString *problem = nullptr);
+    // The part of a DISPLAY value that names the X server ("_0" for ":0.1").
+    static QString displayKey(const QString &display);
 
 signals:
     // A later start asked for something; it has had its "ok".
     void requested(const InstanceRequest &request);
 
 private:
+    struct Place {
+        QString folder;
+        QString problem;
+    };
+    explicit SingleInstance(const Place &place);
+    static Place defaultPlace();
+
     enum class Delivery { Taken, NoServer, NoAnswer };
     Delivery deliver(const InstanceRequest &request) const;
     void answer(class QLocalSocket *socket);
 
+    QString m_folderProblem;
     QString m_lockPath;
     QString m_socketPath;
     QLockFile m_lock;
     QLocalServer m_server;
+    QList<QPointer<QLocalSocket>> m_clients;
 };

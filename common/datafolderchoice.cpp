@@ -64,7 +64,8 @@ QStringList copyMissing(const QString &from, const QString &to, QStringList *fai
             continue;
         }
         // Installed defaults are read-only; the teacher's copy must not be.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+        // The class list is the teacher's alone: nobody else may read it.
+        QFile::setPermissions(target, (QFile::permissions(file) & QFile::ExeOwner) | QFile::ReadOwner | QFile::WriteOwner);
         copied << relative;
     }
     return copied;
@@ -91,7 +92,10 @@ DataFolderChoice chooseDataFolder(const QString &programFolder, const QString &u
                              .arg(choice.folder);
         return choice;
     }
-    if (!QDir().mkpath(choice.folder)) {
+    // A folder made here is the teacher's alone (the class list is in it).
+    const bool made = !existsAtAll(choice.folder) && QDir().mkpath(QFileInfo(choice.folder).path())
+        && QDir().mkdir(choice.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!made && !QFileInfo(choice.folder).isDir()) {
         choice.problem = QStringLiteral("无法建立数据文件夹 %1。课堂助手无法保存名单、设置和声音。").arg(choice.folder);
         return choice;
     }

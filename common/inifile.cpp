@@ -1,8 +1,9 @@
 #include "inifile.h"
 
+#include "platform/files.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cctype>
@@ -51,12 +52,16 @@ QString valueOf(const QString &line)
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_unreadable = file.exists();
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        return;
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(path, kLargestFile, &reason);
+    if (!bytes) {
+        m_unreadable = true;
+        m_problem = reason;
         return;
     }
-    const QString text = decode(file.readAll());
+    const QString text = decode(*bytes);
     if (text.contains(QLatin1String("\r\n")))
         m_newline = QStringLiteral("\r\n");
     m_lines = text.split('\n');
@@ -204,11 +209,11 @@ QString IniFile::text() const
 
 bool IniFile::save(QString *error)
 {
-    QSaveFile file(m_path);
-    const bool ok = !m_unreadable && file.open(QIODevice::WriteOnly) && file.write(text().toUtf8()) >= 0 && file.commit();
+    QString reason = m_problem;
+    const bool ok = !m_unreadable && replaceFileContents(m_path, text().toUtf8(), &reason);
     if (!ok && error) {
-        *error = QStringLiteral("无法写入设置文件“%1”，设置没有保存。\n请检查这个文件夹是否存在、是否允许写入。")
-                     .arg(QFileInfo(m_path).absoluteFilePath());
+        *error = QStringLiteral("无法写入设置文件“%1”：%2。设置没有保存，原来的文件没有改变。")
+                     .arg(QFileInfo(m_path).absoluteFilePath(), reason);
     }
     return ok;
 }

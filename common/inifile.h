@@ -13,7 +13,12 @@
 class IniFile
 {
 public:
-    // Reads the file now. A missing or unreadable file reads as empty.
+    // A settings file is a few hundred bytes; anything beyond this is not one.
+    static constexpr qint64 kLargestFile = 1024 * 1024;
+
+    // Reads the file now. A missing or unreadable file reads as empty; so
+    // does one that is not a regular file or is larger than kLargestFile,
+    // and such a file is never written over.
     explicit IniFile(const QString &path);
 
     const QString &path() const { return m_path; }
@@ -52,4 +57,6 @@ private:
     QString m_newline = QStringLiteral("\n");
     // The file is there but could not be read: writing would lose it.
     bool m_unreadable = false;
+    // Why it could not be read, in Chinese.
+    QString m_problem;
 };

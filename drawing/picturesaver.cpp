@@ -1,10 +1,12 @@
 #include "picturesaver.h"
 
+#include "platform/files.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,20 +44,22 @@ PictureSaver::Result PictureSaver::write(const QImage &picture, const QString &f
     const QString stem = QFileInfo(fileName).completeBaseName();
     for (int number = 2; QFileInfo::exists(path); ++number)
         path = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(number));
-    // Written under another name and renamed at the end: no half-written
-    // picture is left behind when the disk is full.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {{}, QStringLiteral("图片没有保存：文件夹“%1”不能写入（%2）。笔迹都还在，图片已复制到剪贴板。")
-                        .arg(shownFolder, file.errorString())};
-    }
-    QImageWriter writer(&file, "png");
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
     // Fast zlib: a screen of flat colours compresses almost as well, in a
     // fraction of the time.
     writer.setQuality(80);
-    if (!writer.write(picture) || !file.commit()) {
-        return {{}, QStringLiteral("图片没有保存：写入“%1”失败（%2）。笔迹都还在，图片已复制到剪贴板。")
-                        .arg(QDir::toNativeSeparators(path), writer.errorString())};
+    if (!writer.write(picture)) {
+        return {{}, QStringLiteral("图片没有保存：无法生成图片（%1）。笔迹都还在，图片已复制到剪贴板。")
+                        .arg(writer.errorString())};
+    }
+    // Written under another name and renamed at the end: no half-written
+    // picture is left behind when the disk is full.
+    QString reason;
+    if (!replaceFileContents(path, encoded.data(), &reason)) {
+        return {{}, QStringLiteral("图片没有保存：写入“%1”失败：%2。笔迹都还在，图片已复制到剪贴板。")
+                        .arg(QDir::toNativeSeparators(path), reason)};
     }
     return {path, {}};
 }

@@ -5,6 +5,7 @@
 #include "drawing/inkpage.h"
 #include "drawing/picturesaver.h"
 #include "drawing/toolstroke.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -483,13 +484,13 @@ private slots:
     void unwritableFolderGivesAMessage()
     {
         QFETCH(bool, readOnly);
+        if (readOnly && ranAsUnprivilegedUser("unwritableFolderGivesAMessage:read-only pictures folder"))
+            return;
         QTemporaryDir dir;
         const QString pictures = dir.filePath(QStringLiteral("Pictures"));
         QVERIFY(QDir().mkpath(pictures));
         if (readOnly) {
             QVERIFY(QFile::setPermissions(pictures, QFile::ReadOwner | QFile::ExeOwner));
-            if (::access(qPrintable(pictures), W_OK) == 0)
-                QSKIP("permissions do not bind this user (root)");
         } else {
             QFile blocker(QDir(pictures).filePath(QStringLiteral("ketang")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "common/colorident.h"
 #include "common/inifile.h"
 #include "pointer/pointersettings.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +234,8 @@ private slots:
 
     void unwritableFolderReportsTheFileAndChangesNothing()
     {
+        if (ranAsUnprivilegedUser("unwritableFolderReportsTheFileAndChangesNothing"))
+            return;
         const QString folder = m_dir.filePath(QStringLiteral("locked"));
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/jbset.ini");
@@ -245,8 +248,6 @@ private slots:
         const auto unlock = qScopeGuard([&] {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
-        if (QFileInfo(folder).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
         PointerSettings settings;
         QString error;
         QVERIFY(!settings.write(path, &error));

@@ -101,8 +101,12 @@ private slots:
         copied.sort();
         QCOMPARE(copied, (QStringList{"README.md", "mingdan.db", "voice/掌声.wav", "voice/风铃.wav"}));
         QCOMPARE(readFile(machine.userFolder() + "/voice/掌声.wav"), QByteArray("applause"));
-        // The copies are the teacher's to change.
+        // The copies are the teacher's to change, and nobody else's to read.
         QVERIFY(QFileInfo(machine.userFolder() + "/mingdan.db").isWritable());
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+        QCOMPARE(QFile::permissions(machine.userFolder() + "/mingdan.db") & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), owner);
+        QCOMPARE(QFile::permissions(machine.userFolder()) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 owner | QFile::ExeOwner);
         QVERIFY(QFileInfo(machine.userFolder() + "/voice").isWritable());
         // A second start finds everything in place.
         QVERIFY(machine.choose().copied.isEmpty());
@@ -190,7 +194,8 @@ private slots:
         QTest::addColumn<QString>("exec");
         QTest::newRow("plain") << "/usr/bin/ketang" << "/usr/bin/ketang";
         QTest::newRow("blank") << "/home/li/课堂 助手/ketang" << "\"/home/li/课堂 助手/ketang\"";
-        QTest::newRow("percent") << "/opt/100%/ketang" << "/opt/100%%/ketang";
+        // GLib looks the first word up before it undoes "%%".
+        QTest::newRow("percent") << "/opt/100%/ketang" << "env /opt/100%%/ketang";
         QTest::newRow("dollar") << "/opt/$HOME/ketang" << "\"/opt/\\\\$HOME/ketang\"";
         QTest::newRow("backslash") << "/opt/a\\b/ketang" << "\"/opt/a\\\\\\\\b/ketang\"";
         QTest::newRow("quote") << "/opt/\"x\"/ketang" << "\"/opt/\\\\\"x\\\\\"/ketang\"";
@@ -202,6 +207,8 @@ private slots:
         QFETCH(QString, exec);
         const QStringList lines = QString::fromUtf8(Autostart::entryText(program)).split('\n');
         QVERIFY(lines.contains(QStringLiteral("Exec=") + exec));
+        // Once the program is removed, the entry starts nothing.
+        QVERIFY(lines.contains(QStringLiteral("TryExec=") + QString(program).replace("\\", "\\\\")));
     }
 
     void theEntryIsAValidDesktopEntry()
@@ -218,6 +225,22 @@ private slots:
         QVERIFY(validate.waitForFinished());
         const QByteArray said = validate.readAll();
         QVERIFY2(validate.exitCode() == 0 && !said.contains("error") && !said.contains("warning"), said.constData());
+    }
+
+    void aProgramPathWithPercentStartsThroughGLib()
+    {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("gio is not installed");
+        QTemporaryDir dir;
+        const QString program = dir.filePath("100%/ketang");
+        writeFile(program, "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QString error;
+        const QString entry = dir.filePath("autostart/org.ketang.Ketang.desktop");
+        QVERIFY(Autostart::setOn(true, program, &error, entry));
+        QCOMPARE(QProcess::execute(gio, {QStringLiteral("launch"), entry}), 0);
+        QTRY_VERIFY(QFile::exists(dir.filePath("100%/started")));
     }
 
     void switchingOnAndOff()

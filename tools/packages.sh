@@ -24,6 +24,8 @@ TEST_PACKAGES=(
     # a real presentation program for the slideshow test
     mupdf
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
+    # gio starts autostart entries as GLib-based desktops do.
+    libglib2.0-bin
     # Two monitors that can be plugged in and out (tools/two-screens.sh).
     xserver-xorg-core xserver-xorg-video-dummy
 )
