@@ -14,7 +14,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -265,6 +268,48 @@ private slots:
         QCOMPARE(SingleInstance(dir.path()).claimOrDeliver({InstanceRequest::Action::Quit, {}}, &message),
                  SingleInstance::Role::Delivered);
         QTRY_COMPARE(first.received(), (QList<InstanceRequest>{{InstanceRequest::Action::Quit, {}}}));
+    }
+
+    // Someone holds hundreds of connections open: the program keeps its
+    // socket and still takes the next start's request, even with few
+    // descriptors to spare.
+    void heldConnectionsNeverCloseTheServer()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        if (python.isEmpty())
+            QSKIP("needs /usr/bin/python3");
+        rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit few = old;
+        few.rlim_cur = 200;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &few), 0);
+        const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &old); });
+
+        QTemporaryDir dir;
+        FirstStart first(dir.path(), 0);
+        first.waitUntilListening();
+        const QString path = dir.filePath(QStringLiteral("ketang.socket"));
+        QProcess holder;
+        holder.start(python, {QStringLiteral("-c"), QStringLiteral(
+            "import resource, socket, sys, time\n"
+            "hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]\n"
+            "resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))\n"
+            "held = []\n"
+            "for _ in range(400):\n"
+            "    c = socket.socket(socket.AF_UNIX)\n"
+            "    c.connect(sys.argv[1])\n"
+            "    held.append(c)\n"
+            "print('held', flush=True)\n"
+            "time.sleep(30)\n"), path});
+        const auto stop = qScopeGuard([&] { holder.kill(); holder.waitForFinished(); });
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
+
+        QVERIFY(QFileInfo::exists(path));
+        QString message;
+        QCOMPARE(SingleInstance(dir.path()).claimOrDeliver({InstanceRequest::Action::Draw, {}}, &message),
+                 SingleInstance::Role::Delivered);
+        QTRY_COMPARE(first.received().size(), 1);
     }
 };
 
