@@ -2,7 +2,8 @@
 
 #include "workbook_readers.h"
 
-#include <QFile>
+#include "platform/files.h"
+
 #include <QFileInfo>
 
 void SheetCells::extend(int row, int column)
@@ -115,13 +116,16 @@ std::unique_ptr<Workbook> openWorkbookData(const QByteArray &data, const QString
 
 std::unique_ptr<Workbook> openWorkbook(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
-    // Workbooks with a 300-row class list are small; a huge file is no class list.
-    if (file.size() > kMaxWorkbookBytes)
+    // Workbooks with a 300-row class list are small; a huge file is no class
+    // list. Only a regular file is read: a pipe would hold the import up, a
+    // device would never end.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() > kMaxWorkbookBytes)
         throw WorkbookError(QStringLiteral("文件“%1”太大（超过 %2 MB），不是班级名单。").arg(path).arg(kMaxWorkbookBytes >> 20));
-    return openWorkbookFrom(file.readAll(), path, path);
+    QString reason;
+    const std::optional<QByteArray> data = readRegularFile(path, kMaxWorkbookBytes, &reason);
+    if (!data)
+        throw WorkbookError(QStringLiteral("无法打开文件“%1”：%2").arg(path, reason));
+    return openWorkbookFrom(*data, path, path);
 }
 
 std::unique_ptr<Workbook> openWorkbookFrom(const QByteArray &data, const QString &name, const QString &path)

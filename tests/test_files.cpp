@@ -7,6 +7,8 @@
 #include "drawing/picturesaver.h"
 #include "platform/files.h"
 #include "pointer/pointersettings.h"
+#include "rollcall/workbook.h"
+#include "rollcall/workbook_readers.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,20 @@ void fill(const QString &folder)
     // The last partial block too.
     while (filler.write("x", 1) == 1 && filler.flush()) {
     }
+}
+
+// Puts a file of the given kind at `path`: a pipe nobody writes to, a link
+// to /dev/zero, a folder, or a regular file holding `huge`.
+void makeSpecial(const QString &kind, const QString &path, const QByteArray &huge)
+{
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeFile(path, huge);
 }
 
 const QByteArray kOldSettings = "[leixing]\nlx=gb\n";
@@ -145,14 +161,7 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("jbset.ini"));
-        if (kind == QLatin1String("pipe"))
-            QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
-        else if (kind == QLatin1String("zero"))
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        else if (kind == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(path));
-        else
-            writeFile(path, "[leixing]\nlx=ty\n" + QByteArray(IniFile::kLargestFile, ';'));
+        makeSpecial(kind, path, "[leixing]\nlx=ty\n" + QByteArray(IniFile::kLargestFile, ';'));
         const QFileInfo before(path);
 
         // Read as empty, at once: the defaults apply.
@@ -167,6 +176,22 @@ private slots:
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.isDir(), before.isDir());
         QCOMPARE(after.size(), before.size());
+    }
+
+    void specialFilesAreNoWorkbooks_data() { specialFilesAreNeitherReadNorReplaced_data(); }
+
+    void specialFilesAreNoWorkbooks()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("名单.csv"));
+        makeSpecial(kind, path, "姓名\n" + QByteArray(kMaxWorkbookBytes, 'x'));
+        try {
+            openWorkbook(path);
+            QFAIL("opened");
+        } catch (const WorkbookError &error) {
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        }
     }
 
     void aLinkToASettingsFileIsFollowed()
