@@ -17,6 +17,11 @@ namespace {
 constexpr qsizetype kMaxSharedChars = qsizetype(16) << 20;
 // A sheet of 300 rows is far smaller than this once unpacked.
 constexpr qint64 kMaxPartBytes = qint64(64) << 20;
+// All that one workbook may unpack, however often its sheet list names the
+// same large part, and how many sheets it may list: the whole import stays
+// within a second or two.
+constexpr qint64 kMaxUnpackedBytes = qint64(160) << 20;
+constexpr int kMaxSheets = 256;
 
 // "B12" gives row 12, column 2; nothing when the reference is no cell.
 std::optional<std::pair<int, int>> parseReference(QStringView reference)
@@ -131,6 +136,9 @@ private:
                 break;
             if (data.size() + got > kMaxPartBytes)
                 throw damaged(m_name, QStringLiteral("部件 %1 过大").arg(path));
+            m_unpacked += got;
+            if (m_unpacked > kMaxUnpackedBytes)
+                throw damaged(m_name, QStringLiteral("解压后的内容过多"));
             data.append(chunk, got);
         }
         file.close();
@@ -195,6 +203,8 @@ private:
                 if (attribute.name() == QLatin1String("id"))
                     id = attribute.value().toString();
             }
+            if (m_sheets.size() >= kMaxSheets)
+                throw damaged(m_name, QStringLiteral("工作表超过 %1 张").arg(kMaxSheets));
             if (!targets.contains(id))
                 throw damaged(m_name, QStringLiteral("工作表 %1 找不到").arg(attributes.value(QLatin1String("name"))));
             m_sheets.append({attributes.value(QLatin1String("name")).toString(), 0, 0});
@@ -324,6 +334,7 @@ private:
 
     QByteArray m_data;
     QString m_name;
+    qint64 m_unpacked = 0;
     QBuffer m_buffer;
     QuaZip m_zip;
     QString m_workbookPart;

@@ -196,6 +196,47 @@ private slots:
     // What other spreadsheet programs write and ours does not: shared
     // strings with several runs and phonetic guides, a workbook whose first
     // sheet is not rId1, cells without a reference, an error cell.
+    // A small archive whose sheet list names one large part again and again
+    // would unpack gigabytes; it is refused once it has unpacked a bounded
+    // amount or lists more sheets than any workbook has.
+    void xlsxWithOneLargePartManyTimesIsRefused_data()
+    {
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("2000 sheets") << 2000;
+        QTest::newRow("12 sheets of 20 MB each") << 12;
+    }
+
+    void xlsxWithOneLargePartManyTimesIsRefused()
+    {
+        QFETCH(int, sheets);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+        QuaZip zip(path);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        auto add = [&zip](const QString &name, const QByteArray &text) {
+            QuaZipFile file(&zip);
+            QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+            file.write(text);
+        };
+        QByteArray list = "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+        for (int i = 1; i <= sheets; ++i)
+            list += QStringLiteral("<sheet name=\"表%1\" sheetId=\"%1\" r:id=\"rId1\"/>").arg(i).toUtf8();
+        add("xl/workbook.xml", list + "</sheets></workbook>");
+        add("xl/_rels/workbook.xml.rels",
+            "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        add("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><!--"
+                                        + QByteArray(20 << 20, 'x') + "--></sheetData></worksheet>");
+        zip.close();
+        QVERIFY(QFileInfo(path).size() < 200 * 1024);
+        try {
+            openWorkbook(path);
+            QFAIL("opened");
+        } catch (const WorkbookError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("过多")) || error.message().contains(QStringLiteral("超过")),
+                     qPrintable(error.message()));
+        }
+    }
+
     void xlsxSharedStrings()
     {
         QTemporaryDir dir;
