@@ -22,17 +22,22 @@ PictureSaver::~PictureSaver()
         pending->waitForFinished();
 }
 
-QString PictureSaver::folder()
+QString PictureSaver::nameFor(const QLocale &desktop)
+{
+    return desktop.language() == QLocale::Chinese ? QStringLiteral("课堂助手") : QStringLiteral("ketang");
+}
+
+QString PictureSaver::folder(const QLocale &desktop)
 {
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (pictures.isEmpty())
         pictures = QDir::homePath();
-    return QDir(pictures).filePath(QStringLiteral("ketang"));
+    return QDir(pictures).filePath(nameFor(desktop));
 }
 
-QString PictureSaver::fileNameFor(const QDateTime &when)
+QString PictureSaver::fileNameFor(const QDateTime &when, const QLocale &desktop)
 {
-    return QStringLiteral("ketang-%1.png").arg(when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    return QStringLiteral("%1-%2.png").arg(nameFor(desktop), when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 PictureSaver::Result PictureSaver::write(const QImage &picture, const QString &folder, const QString &fileName)

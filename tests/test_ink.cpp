@@ -470,8 +470,14 @@ private slots:
         // The same second again: a new name, the first file untouched.
         const PictureSaver::Result second = PictureSaver::write(picture, folder, QStringLiteral("ketang-20261213-140509.png"));
         QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("ketang-20261213-140509-2.png"));
-        QCOMPARE(PictureSaver::fileNameFor(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9))),
+        const QDateTime when(QDate(2026, 12, 13), QTime(14, 5, 9));
+        QCOMPARE(PictureSaver::fileNameFor(when, QLocale(QLocale::Chinese, QLocale::China)),
+                 QStringLiteral("课堂助手-20261213-140509.png"));
+        QCOMPARE(PictureSaver::fileNameFor(when, QLocale(QLocale::Chinese, QLocale::Taiwan)),
+                 QStringLiteral("课堂助手-20261213-140509.png"));
+        QCOMPARE(PictureSaver::fileNameFor(when, QLocale(QLocale::English, QLocale::UnitedKingdom)),
                  QStringLiteral("ketang-20261213-140509.png"));
+        QVERIFY(PictureSaver::folder(QLocale(QLocale::Chinese, QLocale::China)).endsWith(QStringLiteral("/课堂助手")));
     }
 
     void unwritableFolderGivesAMessage_data()

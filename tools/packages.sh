@@ -57,11 +57,17 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Several checkouts share compiled objects: paths inside the checkout are
+# hashed relative to it, and the folder a compiler runs in is left out of
+# the hash (it is in the debug information, which names the checkout that
+# first built an object). Set for every build, also one that configure_ketang
+# did not start.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 # Configures the build folder given (default build/).
 configure_ketang() {
     local launcher=()
-    # Relative paths in the cache let several checkouts share compiled objects.
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S . -B "${1:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 }
