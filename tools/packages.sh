@@ -26,6 +26,8 @@ TEST_PACKAGES=(
     desktop-file-utils appstream "${PACKAGING_PACKAGES[@]}"
     # gio starts autostart entries as GLib-based desktops do.
     libglib2.0-bin
+    # groff checks the manual page.
+    groff-base
     # Two monitors that can be plugged in and out (tools/two-screens.sh).
     xserver-xorg-core xserver-xorg-video-dummy
 )
