@@ -75,11 +75,7 @@ void ClassMenu::addCommand(const char *name, const QString &text, void (ClassMen
 
 void ClassMenu::chooseClass(qint64 id)
 {
-    try {
-        setCurrentClass(m_db, id);
-    } catch (const DbError &error) {
-        showError(m_dialogParent, error.message());
-    }
+    runDbAction(m_dialogParent, [&] { setCurrentClass(m_db, id); });
     emit changed();
 }
 
@@ -88,40 +84,36 @@ void ClassMenu::newClass()
     const QString name = askName(m_dialogParent, QStringLiteral("新建班级"), QString());
     if (name.trimmed().isEmpty())
         return;
-    try {
-        setCurrentClass(m_db, addClass(m_db, name));
-    } catch (const DbError &error) {
-        showError(m_dialogParent, error.message());
-    }
+    runDbAction(m_dialogParent, [&] { setCurrentClass(m_db, addClass(m_db, name)); });
     emit changed();
 }
 
 void ClassMenu::renameCurrentClass()
 {
-    try {
+    bool cancelled = false;
+    runDbAction(m_dialogParent, [&] {
         const qint64 id = currentClass(m_db);
         const QString current = className(m_db, id);
         const QString name = askName(m_dialogParent, QStringLiteral("重命名班级"), current);
-        if (name.trimmed().isEmpty() || name.trimmed() == current)
-            return;
-        renameClass(m_db, id, name);
-    } catch (const DbError &error) {
-        showError(m_dialogParent, error.message());
-    }
-    emit changed();
+        cancelled = name.trimmed().isEmpty() || name.trimmed() == current;
+        if (!cancelled)
+            renameClass(m_db, id, name);
+    });
+    if (!cancelled)
+        emit changed();
 }
 
 void ClassMenu::deleteCurrentClass()
 {
-    try {
+    bool cancelled = false;
+    runDbAction(m_dialogParent, [&] {
         const qint64 id = currentClass(m_db);
         const QString current = className(m_db, id);
         const qsizetype count = readNames(m_db).size();
-        if (!askYesNo(m_dialogParent, QStringLiteral("确定要删除班级“%1”和它的 %2 个名字吗？").arg(current).arg(count)))
-            return;
-        deleteClass(m_db, id);
-    } catch (const DbError &error) {
-        showError(m_dialogParent, error.message());
-    }
-    emit changed();
+        cancelled = !askYesNo(m_dialogParent, QStringLiteral("确定要删除班级“%1”和它的 %2 个名字吗？").arg(current).arg(count));
+        if (!cancelled)
+            deleteClass(m_db, id);
+    });
+    if (!cancelled)
+        emit changed();
 }

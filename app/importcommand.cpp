@@ -51,12 +51,8 @@ std::optional<int> runImportCommand(int argc, char **argv)
     if (const QString problem = useChosenDataFolder().problem; !problem.isEmpty())
         print(stderr, problem);
     ClassDb db(QStringLiteral("ketang-import"));
-    try {
-        db.open(DataFolder::database());
-    } catch (const DbError &error) {
-        print(stderr, error.message());
+    if (!runDbAction([&] { db.open(DataFolder::database()); }, [](const DbError &error) { print(stderr, error.message()); }))
         return 1;
-    }
     if (const QString notice = db.takeNotice(); !notice.isEmpty())
         print(stderr, notice);
     const ImportResult result = importNameList(db, {parser.value(importOption), parser.value(sheetOption), parser.value(classOption)});

@@ -4,6 +4,7 @@
 // 65,536-row workbook is refused; and the time and memory it takes to
 // refuse .ods files built to hang or fill the memory.
 #include "rollcall/namelist.h"
+#include "store/names.h"
 #include "tests/odsfile.h"
 #include "rollcall/workbook.h"
 #include "store/classdb.h"
@@ -192,7 +193,7 @@ int main(int argc, char **argv)
         const Figures read = measure(runs, [&] { readNames(path); });
         const Figures whole = measure(runs, [&] {
             list.close();
-            list.replaceAll(readNames(path));
+            replaceNames(db, readNames(path));
             list.open();
         });
         std::printf("import %-15s read %.2f ms median (worst %.2f)   read + replace + reopen %.2f ms median (worst %.2f)"

@@ -2,13 +2,14 @@
 
 #include "platform/keyboardreturn.h"
 #include "countdowntime.h"
-#include "presetdataset.h"
+#include "presetlist.h"
 
 #include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
 #include "components/firstshow.h"
 #include "platform/platform.h"
+#include "store/classdb.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -73,7 +74,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);
 
-    m_presets = new PresetDataSet(services.db, this);
+    m_presets = new PresetList(services.db, this);
     m_presets->setObjectName(QStringLiteral("presets"));
 
     m_grid = new QTableView(this);
@@ -101,7 +102,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now) { gridRowChosen(now.row()); });
-    connect(m_presets, &PresetDataSet::currentMoved, this, &CountdownPresetsWindow::followCurrentRow);
+    connect(m_presets, &PresetList::currentChanged, this, &CountdownPresetsWindow::followCurrentRow);
 
     m_addButton = glyphButton(this, "AddBtn", "增加", {8, 183, 77, 34}, ":/buttons/note_add.png", 32);
     m_saveButton = glyphButton(this, "SaveBtn", "保存", {102, 185, 72, 34}, ":/buttons/disk.png", 22);
@@ -122,12 +123,8 @@ void CountdownPresetsWindow::onShown()
         move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
         m_placed = true;
     }
-    try {
-        m_presets->open();
-    } catch (const DbError &error) {
-        showError(this, error.message());
+    if (!runDbAction(this, [this] { m_presets->open(); }))
         return;
-    }
     emit launcherHideRequested();
     keepPointerAbove(m_services, this);
     followCurrentRow(m_presets->current());
@@ -150,25 +147,23 @@ void CountdownPresetsWindow::onClosed()
 
 void CountdownPresetsWindow::addPreset()
 {
-    try {
+    runDbAction([this] {
         m_presets->edit();
-        m_presets->appendRecord(0, 0);
-    } catch (const DbError &) {
-        showMessage(this, QStringLiteral("不能大于59分钟"));
-    }
+        m_presets->appendPreset(0, 0);
+    }, [this](const DbError &) { showMessage(this, QStringLiteral("不能大于59分钟")); });
     // Back to the grid, so that the new row can be typed into at once.
     m_grid->setFocus();
 }
 
 void CountdownPresetsWindow::savePreset()
 {
-    try {
+    runDbAction([this] {
         m_presets->edit();
         m_presets->post();
-    } catch (const DbError &) {
+    }, [this](const DbError &) {
         showMessage(this, QStringLiteral("不能大于59分钟,且不能为空"));
         m_grid->setFocus();
-    }
+    });
 }
 
 void CountdownPresetsWindow::filterGridKey(QChar &Key)
@@ -214,11 +209,7 @@ void CountdownPresetsWindow::enterPressed()
 {
     if (!m_presets->isActive())
         return;
-    try {
-        m_presets->next();
-    } catch (const DbError &error) {
-        reportRefusedRow(error);
-    }
+    runDbAction([this] { m_presets->next(); }, [this](const DbError &error) { reportRefusedRow(error); });
     followCurrentRow(m_presets->current());
 }
 
@@ -236,13 +227,11 @@ void CountdownPresetsWindow::gridRowChosen(int row)
 {
     if (row < 0 || row == m_presets->current())
         return;
-    try {
-        m_presets->setCurrent(row);
-    } catch (const DbError &error) {
+    runDbAction([&] { m_presets->moveTo(row); }, [this](const DbError &error) {
         // The refused row stays current, as it was typed.
         QMetaObject::invokeMethod(this, [this] { followCurrentRow(m_presets->current()); }, Qt::QueuedConnection);
         reportRefusedRow(error);
-    }
+    });
 }
 
 void CountdownPresetsWindow::reportRefusedRow(const DbError &error)
@@ -267,9 +256,5 @@ void CountdownPresetsWindow::confirmDelete()
     keepTitleWhole(box);
     if (box.exec() != QMessageBox::Ok)
         return;
-    try {
-        m_presets->deleteCurrent();
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    runDbAction(this, [this] { m_presets->deleteCurrent(); });
 }

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class DbError;
-class PresetDataSet;
+class PresetList;
 class QPushButton;
 class QTableView;
 struct Services;
@@ -38,7 +38,7 @@ private:
     QTableView *m_grid = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_saveButton = nullptr;
-    PresetDataSet *m_presets = nullptr;
+    PresetList *m_presets = nullptr;
 
     void onShown();
     void onClosed();

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "store/classdb.h"
+
 #include <QGridLayout>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -56,4 +58,9 @@ bool askYesNo(QWidget *parent, const QString &text)
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否"));
     return box.exec() == QMessageBox::Yes;
+}
+
+bool runDbAction(QWidget *parent, const std::function<void()> &action)
+{
+    return runDbAction(action, [parent](const DbError &error) { showError(parent, error.message()); });
 }

@@ -80,7 +80,7 @@ ImportResult importNameList(ClassDb &db, const ImportRequest &request)
         return {1, {read.message}};
 
     ImportResult result;
-    try {
+    const bool imported = runDbAction([&] {
         qint64 classId = request.className.isEmpty() ? currentClass(db) : findClass(db, request.className);
         if (classId < 0) {
             classId = addClass(db, request.className);
@@ -89,10 +89,7 @@ ImportResult importNameList(ClassDb &db, const ImportRequest &request)
         replaceNames(db, classId, read.names);
         result.messages << QStringLiteral("已从工作表“%1”导入 %2 个名字到班级“%3”。")
                                .arg(sheet).arg(read.names.size()).arg(className(db, classId));
-        result.status = 0;
-    } catch (const DbError &error) {
-        result.messages << error.message();
-        result.status = 1;
-    }
+    }, [&](const DbError &error) { result.messages << error.message(); });
+    result.status = imported ? 0 : 1;
     return result;
 }

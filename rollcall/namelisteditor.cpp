@@ -230,22 +230,15 @@ void NameListEditor::closeEvent(QCloseEvent *event)
 
 void NameListEditor::openList()
 {
-    try {
-        m_nameList->open();
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    runDbAction(this, [this] { m_nameList->open(); });
     updateRestoreButton();
 }
 
 void NameListEditor::updateRestoreButton()
 {
     bool available = false;
-    try {
-        available = hasPreviousNames(m_services.db);
-    } catch (const DbError &) {
-        // A database that cannot be read has nothing to bring back.
-    }
+    // A database that cannot be read has nothing to bring back.
+    runDbAction([&] { available = hasPreviousNames(m_services.db); }, {});
     m_restoreButton->setEnabled(available);
 }
 
@@ -276,7 +269,10 @@ void NameListEditor::syncGrid()
             m_editorAt = current;
             if (QLineEdit *editor = cellEditor()) {
                 editor->installEventFilter(this);
-                connect(editor, &QLineEdit::textEdited, m_nameList, &NameList::setEditText);
+                // What is typed goes to the list as it is typed.
+                connect(editor, &QLineEdit::textEdited, m_nameList, [this](const QString &text) {
+                    m_nameList->setData(m_nameList->index(m_nameList->current(), 0), text);
+                });
                 if (hadFocus)
                     editor->setFocus();
             }
@@ -289,23 +285,22 @@ void NameListEditor::gridRowChanged(int row)
 {
     if (m_syncing || row < 0 || row == m_nameList->current())
         return;
-    try {
-        m_nameList->moveTo(row);
-    } catch (const DbError &) {
-        syncGrid();
-        postRefused();
-        return;
-    }
-    syncGrid();
+    storeName([&] { m_nameList->moveTo(row); });
 }
 
-void NameListEditor::postRefused()
+bool NameListEditor::storeName(const std::function<void()> &change)
 {
+    // The table refuses an empty name; the row stays as typed.
+    const bool stored = runDbAction(change, {});
+    syncGrid();
+    if (stored)
+        return true;
     showMessage(this, kNameRequired);
     if (QLineEdit *editor = cellEditor())
         editor->setFocus();
     else
         m_grid->setFocus();
+    return false;
 }
 
 bool NameListEditor::eventFilter(QObject *watched, QEvent *event)
@@ -335,43 +330,27 @@ void NameListEditor::gridKeyPressed(QChar key)
     if (key != u'\r')
         return;
     // Enter moves on a row, which commits the row; on the last row it only commits.
-    const int next = m_nameList->current() + 1;
-    try {
-        if (next < m_nameList->count())
-            m_nameList->moveTo(next);
-        else
-            m_nameList->checkBrowseMode();
-    } catch (const DbError &) {
-        syncGrid();
-        postRefused();
-        return;
-    }
-    syncGrid();
+    storeName([this] { m_nameList->next(); });
 }
 
 void NameListEditor::addName()
 {
-    try {
+    const bool added = storeName([this] {
         m_nameList->edit();
         m_nameList->append();
-    } catch (const DbError &) {
-        syncGrid();
-        postRefused();
+    });
+    if (!added)
         return;
-    }
-    syncGrid();
     if (QLineEdit *editor = cellEditor())
         editor->setFocus();
 }
 
 void NameListEditor::deleteName()
 {
-    try {
+    runDbAction(this, [this] {
         m_nameList->edit();
         m_nameList->deleteCurrent();
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    });
     syncGrid();
 }
 
@@ -380,37 +359,28 @@ void NameListEditor::deleteAllNames()
     if (m_nameList->count() > 0
         && !askYesNo(this, QStringLiteral("确定要删除全部 %1 个名字吗？").arg(m_nameList->count())))
         return;
-    try {
+    runDbAction(this, [this] {
         m_nameList->close();
         ::deleteAllNames(m_services.db);
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    });
     openList();
 }
 
 void NameListEditor::restorePreviousList()
 {
-    try {
+    runDbAction(this, [this] {
         m_nameList->close();
         restorePreviousNames(m_services.db);
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    });
     openList();
 }
 
 void NameListEditor::saveName()
 {
-    try {
+    storeName([this] {
         m_nameList->edit();
         m_nameList->post();
-    } catch (const DbError &) {
-        syncGrid();
-        postRefused();
-        return;
-    }
-    syncGrid();
+    });
 }
 
 void NameListEditor::chooseWorkbookToImport()
@@ -504,13 +474,10 @@ void NameListEditor::importSheet(const QString &sheet)
         showError(this, read.message);
         return;
     }
-    const QStringList &names = read.names;
-    try {
+    runDbAction(this, [&] {
         m_nameList->close();
-        m_nameList->replaceAll(names);
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+        replaceNames(m_services.db, read.names);
+    });
     openList();
 }
 

@@ -88,7 +88,9 @@ private:
     void updateRestoreButton();
     void syncGrid();
     void gridRowChanged(int row);
-    void postRefused();
+    // Runs a change that stores the row in hand; refused, says that a name
+    // cannot be empty and keeps the row as typed. False when refused.
+    bool storeName(const std::function<void()> &change);
 
     Services &m_services;
     QPersistentModelIndex m_editorAt;

@@ -1,7 +1,7 @@
 #include "phrasesettingswindow.h"
 
 #include "platform/keyboardreturn.h"
-#include "phrasemodel.h"
+#include "phraselist.h"
 #include "picklistdelegate.h"
 
 #include "common/datafolder.h"
@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSqlError>
 #include <QTableView>
 #include <QTimer>
 
@@ -56,7 +55,7 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
 
 void PhraseSettingsWindow::buildGrid()
 {
-    m_phrases = new PhraseModel(m_services.db.database(), this);
+    m_phrases = new PhraseList(m_services.db, this);
     m_phrases->setObjectName(QStringLiteral("phrases"));
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
@@ -75,8 +74,8 @@ void PhraseSettingsWindow::buildGrid()
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_phraseList = new PickListDelegate(phraseChoices(), this);
     m_soundList = new PickListDelegate(soundChoices(), this);
-    m_grid->setItemDelegateForColumn(PhraseModel::Phrase, m_phraseList);
-    m_grid->setItemDelegateForColumn(PhraseModel::Sound, m_soundList);
+    m_grid->setItemDelegateForColumn(PhraseList::Phrase, m_phraseList);
+    m_grid->setItemDelegateForColumn(PhraseList::Sound, m_soundList);
     setEditing(true);
 
     m_grid->viewport()->setMouseTracking(true);
@@ -131,11 +130,9 @@ void PhraseSettingsWindow::closeEvent(QCloseEvent *event)
 void PhraseSettingsWindow::onShown()
 {
     move(centredIn(size(), screenAreaUnderMouse()));
-    m_phrases->revertAll();
-    if (!m_phrases->select()) {
-        showError(this, QStringLiteral("数据库操作失败：%1").arg(m_phrases->lastError().text()));
+    // Reading the table drops what was typed and not saved.
+    if (!runDbAction(this, [this] { m_phrases->open(); }))
         return;
-    }
     removePlaceholders();
     m_grid->setFocus();
     keepPointerAbove(m_services, this);
@@ -143,17 +140,17 @@ void PhraseSettingsWindow::onShown()
 
 void PhraseSettingsWindow::removePlaceholders()
 {
-    QList<QVariant> placeholders;
+    QList<qint64> placeholders;
     for (int row = 0; row < m_phrases->rowCount(); ++row) {
-        const QString phrase = m_phrases->index(row, PhraseModel::Phrase).data().toString();
+        const QString phrase = m_phrases->index(row, PhraseList::Phrase).data().toString();
         if (removeBlanks(phrase) == kPhrasePlaceholder)
-            placeholders << m_phrases->index(row, PhraseModel::Id).data();
+            placeholders << m_phrases->key(row);
     }
     if (placeholders.isEmpty())
         return;
     // A row that cannot be deleted stays; the others still go.
     deletePhrases(m_services.db, placeholders);
-    m_phrases->select();
+    runDbAction([this] { m_phrases->open(); }, {});
 }
 
 void PhraseSettingsWindow::onClosed()
@@ -161,8 +158,8 @@ void PhraseSettingsWindow::onClosed()
     // What was typed and can be kept is written; a refused row (an empty
     // phrase) is given up, as the next opening would.
     commitOpenEditor();
-    if (m_phrases->isDirty() && !submit().isEmpty())
-        m_phrases->revertAll();
+    if (m_phrases->isModified() && !submit().isEmpty())
+        m_phrases->cancel();
     emit finished();
 }
 
@@ -184,7 +181,7 @@ void PhraseSettingsWindow::commitOpenEditor()
 bool PhraseSettingsWindow::post()
 {
     commitOpenEditor();
-    if (!m_phrases->isDirty())
+    if (!m_phrases->isModified())
         return true;
     const QModelIndex current = m_grid->currentIndex();
     const QString refused = submit();
@@ -200,23 +197,20 @@ QString PhraseSettingsWindow::submit()
 {
     // The table takes any text as a sound, but one that names a path would
     // never play: it is refused here, where the teacher can still mend it.
-    const QString sound = m_phrases->firstPathLikeSound();
+    const QString sound = m_phrases->typedPathLikeSound();
     if (!sound.isEmpty())
         return kPathLikeSound.arg(sound);
-    m_posting = true;
-    const bool posted = m_phrases->submitAll();
-    m_posting = false;
-    return posted ? QString() : kRefused;
+    return runDbAction([this] { m_phrases->store(); }, {}) ? QString() : kRefused;
 }
 
 void PhraseSettingsWindow::dropPendingEdit()
 {
     // A refused row would otherwise stay on screen, unlike the table, and
     // block every later save.
-    if (!m_phrases->isDirty())
+    if (!m_phrases->isModified())
         return;
     const QModelIndex current = m_grid->currentIndex();
-    m_phrases->revertAll();
+    m_phrases->cancel();
     selectRow(current.row(), current.column());
 }
 
@@ -225,17 +219,22 @@ void PhraseSettingsWindow::selectRow(int row, int column)
     if (m_phrases->rowCount() == 0)
         return;
     row = qBound(0, row, m_phrases->rowCount() - 1);
-    column = qBound(0, column, int(PhraseModel::Audition));
-    m_posting = true;
+    column = qBound(0, column, int(PhraseList::Audition));
+    // The list first, so that the grid's move finds it there already.
+    m_phrases->moveTo(row);
     m_grid->setCurrentIndex(m_phrases->index(row, column));
-    m_posting = false;
 }
 
 void PhraseSettingsWindow::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // Leaving a changed row writes it; a refused row keeps the grid on it.
-    if (m_posting || !previous.isValid() || !m_phrases->isDirty(previous))
+    // Reading the table anew leaves the grid without a current row for a moment.
+    if (!current.isValid() || current.row() == m_phrases->current())
         return;
+    if (!m_phrases->isModified()) {
+        m_phrases->moveTo(current.row());
+        return;
+    }
+    // Leaving a changed row writes it; a refused row keeps the grid on it.
     const QString refused = submit();
     // Writing reads the table anew, which loses the grid's place.
     const QModelIndex back = refused.isEmpty() ? current : previous;
@@ -248,11 +247,10 @@ void PhraseSettingsWindow::addPhrase()
 {
     if (!post())
         return;
-    if (!m_phrases->appendPlaceholder()) {
-        showMessage(this, kRefused);
-        return;
-    }
-    selectRow(m_phrases->rowCount() - 1, PhraseModel::Phrase);
+    const bool added = runDbAction([this] { m_phrases->appendPlaceholder(); },
+                                   [this](const DbError &) { showMessage(this, kRefused); });
+    if (added)
+        selectRow(m_phrases->rowCount() - 1, PhraseList::Phrase);
 }
 
 void PhraseSettingsWindow::savePhrases()
@@ -269,17 +267,14 @@ void PhraseSettingsWindow::deletePhrase()
     const int row = qMax(0, m_grid->currentIndex().row());
     const int column = m_grid->currentIndex().column();
     // The row goes anyway; its unsaved changes need not be written first.
-    m_phrases->revertRow(row);
-    m_posting = true;
-    const bool deleted = m_phrases->removeRow(row) && m_phrases->submitAll();
-    m_posting = false;
-    if (!deleted) {
-        const QString reason = m_phrases->lastError().text();
-        m_phrases->revertAll();
-        showError(this, QStringLiteral("无法删除：%1").arg(reason));
-        return;
-    }
-    selectRow(row, column);
+    m_phrases->cancel();
+    m_phrases->moveTo(row);
+    const bool deleted = runDbAction([this] {
+        m_phrases->deleteCurrent();
+        m_phrases->open();
+    }, [this](const DbError &error) { showError(this, QStringLiteral("无法删除：%1").arg(error.reason())); });
+    if (deleted)
+        selectRow(row, column);
 }
 
 void PhraseSettingsWindow::setEditing(bool on)
@@ -294,8 +289,8 @@ void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     const int row = index.row();
-    const QString sound = m_phrases->index(row, PhraseModel::Sound).data().toString();
-    if (index.column() != PhraseModel::Audition) {
+    const QString sound = m_phrases->index(row, PhraseList::Sound).data().toString();
+    if (index.column() != PhraseList::Audition) {
         // One click on a phrase or a sound opens its pick list at once.
         setEditing(true);
         m_grid->edit(index);
@@ -307,7 +302,7 @@ void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
         if (!file.isEmpty())
             playAndWait(m_services.sound, file);
     }
-    const QString phrase = removeBlanks(m_phrases->index(row, PhraseModel::Phrase).data().toString());
+    const QString phrase = removeBlanks(m_phrases->index(row, PhraseList::Phrase).data().toString());
     if (!phrase.isEmpty())
         m_services.voice.speak(phrase);
 }
@@ -315,7 +310,7 @@ void PhraseSettingsWindow::cellClicked(const QModelIndex &index)
 void PhraseSettingsWindow::mouseOverColumn(int gridColumn)
 {
     for (QWidget *part : {m_grid->viewport(), static_cast<QWidget *>(m_grid->horizontalHeader())}) {
-        if (gridColumn == PhraseModel::Audition)
+        if (gridColumn == PhraseList::Audition)
             part->setCursor(Qt::PointingHandCursor);
         else
             part->unsetCursor();
@@ -324,10 +319,9 @@ void PhraseSettingsWindow::mouseOverColumn(int gridColumn)
 
 void PhraseSettingsWindow::layOutColumns()
 {
-    m_grid->setColumnHidden(PhraseModel::Id, true);
-    m_grid->setColumnWidth(PhraseModel::Phrase, 136);
-    m_grid->setColumnWidth(PhraseModel::Sound, 133);
-    m_grid->setColumnWidth(PhraseModel::Audition, 81);
+    m_grid->setColumnWidth(PhraseList::Phrase, 136);
+    m_grid->setColumnWidth(PhraseList::Sound, 133);
+    m_grid->setColumnWidth(PhraseList::Audition, 81);
 }
 
 bool PhraseSettingsWindow::eventFilter(QObject *watched, QEvent *event)

@@ -3,7 +3,7 @@
 #include <QModelIndex>
 #include <QWidget>
 
-class PhraseModel;
+class PhraseList;
 class PickListDelegate;
 class QPushButton;
 class QTableView;
@@ -34,7 +34,7 @@ protected:
 
 private:
     QTableView *m_grid = nullptr;
-    PhraseModel *m_phrases = nullptr;
+    PhraseList *m_phrases = nullptr;
     QPushButton *m_addButton = nullptr; // 增加
     QPushButton *m_deleteButton = nullptr; // 删除
     QPushButton *m_saveButton = nullptr; // 保存
@@ -61,5 +61,4 @@ private:
     void selectRow(int row, int column);
 
     Services &m_services;
-    bool m_posting = false;
 };

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -148,88 +147,14 @@ void ClassDb::createNew(const QString &path)
     QSqlDatabase::removeDatabase(connection);
 }
 
-QString toSqlite(const QString &statement)
+bool runDbAction(const std::function<void()> &action, const std::function<void(const DbError &error)> &report)
 {
-    // "delete * from t" deletes every row of t; SQLite spells it without the star.
-    static const QRegularExpression deleteStar(QStringLiteral("^\\s*delete\\s*\\*\\s*from\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    QString result = statement;
-    result.replace(deleteStar, QStringLiteral("delete from"));
-    return result;
-}
-
-void Query::close()
-{
-    m_rows.clear();
-    m_current = 0;
-    m_active = false;
-}
-
-void Query::open()
-{
-    close();
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("班级数据库没有打开。"));
-    QSqlQuery query(m_db.database());
-    query.setForwardOnly(true);
-    if (!query.exec(toSqlite(m_sql)))
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
-    while (query.next())
-        m_rows.append(query.record());
-    m_active = true;
-}
-
-void Query::execSql()
-{
-    close();
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("班级数据库没有打开。"));
-    QSqlQuery query(m_db.database());
-    if (!query.exec(toSqlite(m_sql)))
-        throw DbError(QStringLiteral("数据库操作失败：%1").arg(errorText(query.lastError())));
-}
-
-void Query::moveBy(int distance)
-{
-    m_current = qBound(0, m_current + distance, recordCount());
-}
-
-QVariant Query::field(int index) const
-{
-    return eof() ? QVariant() : m_rows.at(m_current).value(index);
-}
-
-QVariant Query::field(const QString &name) const
-{
-    return eof() ? QVariant() : m_rows.at(m_current).value(name);
-}
-
-QSqlRecord Query::record() const
-{
-    return eof() ? QSqlRecord() : m_rows.at(m_current);
-}
-
-bool Query::locatePrefix(const QString &fieldName, const QString &prefix)
-{
-    for (int i = 0; i < recordCount(); ++i) {
-        if (m_rows.at(i).value(fieldName).toString().startsWith(prefix)) {
-            m_current = i;
-            return true;
-        }
+    try {
+        action();
+    } catch (const DbError &error) {
+        if (report)
+            report(error);
+        return false;
     }
-    return false;
-}
-
-void openQuery(Query &query, const QString &statement)
-{
-    query.close();
-    query.setSql(statement);
-    query.open();
-}
-
-void execQuery(Query &query, const QString &statement)
-{
-    query.close();
-    query.setSql(statement);
-    query.execSql();
+    return true;
 }

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QList>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
-#include <QVariant>
 
+#include <functional>
 #include <stdexcept>
 
-// A database failure, with a message fit for the user's error box.
+// A database failure, with a message fit for the user's error box and, where
+// the database gave one, its own reason (for a message around it).
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString &message, const QString &reason = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_reason(reason.isEmpty() ? message : reason) {}
     QString message() const { return m_message; }
+    QString reason() const { return m_reason; }
 
 private:
     QString m_message;
+    QString m_reason;
 };
 
 // The class database: an SQLite file holding the name list (table name), the
@@ -57,51 +59,8 @@ private:
     QString m_notice;
 };
 
-// The statements the program issues are written in the desktop database's
-// dialect; this turns the few that SQLite does not take into its own.
-QString toSqlite(const QString &statement);
-
-// One statement and, after open(), its whole result held in memory, with a
-// current record like a client-side cursor.
-class Query
-{
-public:
-    explicit Query(ClassDb &db) : m_db(db) {}
-
-    void close();
-    void setSql(const QString &sql) { m_sql = sql; }
-    QString sql() const { return m_sql; }
-    // Runs the statement and keeps its rows; throws DbError.
-    void open();
-    // Runs a statement that returns no rows; throws DbError.
-    void execSql();
-
-    bool isActive() const { return m_active; }
-    int recordCount() const { return int(m_rows.size()); }
-    int recNo() const { return m_current; } // 0-based; recordCount() when past the end
-    bool eof() const { return m_current >= recordCount(); }
-    void first() { m_current = 0; }
-    void next() { if (m_current < recordCount()) ++m_current; }
-    void moveBy(int distance);
-
-    // Fields of the current record; an invalid QVariant past the end.
-    QVariant field(int index) const;
-    QVariant field(const QString &name) const;
-    QSqlRecord record() const;
-
-    // Moves to the first record, in result order, whose field starts with
-    // `prefix`; stays put and returns false when there is none.
-    bool locatePrefix(const QString &fieldName, const QString &prefix);
-
-private:
-    ClassDb &m_db;
-    QString m_sql;
-    QList<QSqlRecord> m_rows;
-    int m_current = 0;
-    bool m_active = false;
-};
-
-// Close the query, replace its statement, open it (positioned on the first record).
-void openQuery(Query &query, const QString &statement);
-// Close the query, replace its statement, execute it.
-void execQuery(Query &query, const QString &statement);
+// Runs `action`, whose calls into the class database may throw DbError, and
+// hands a refusal to `report` (an empty `report` keeps it quiet). Returns
+// whether the action went through. For an error box with the refusal's own
+// message, use the overload in common/messages.h.
+bool runDbAction(const std::function<void()> &action, const std::function<void(const DbError &error)> &report);

@@ -20,12 +20,9 @@ int main(int argc, char **argv)
     const QString path = QDir(folder).filePath(QStringLiteral("mingdan.db"));
     if (QFileInfo::exists(path))
         return 0;
-    try {
-        ClassDb::createNew(path);
-    } catch (const DbError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    if (!runDbAction([&] { ClassDb::createNew(path); },
+                     [](const DbError &error) { std::fprintf(stderr, "%s\n", qPrintable(error.message())); }))
         return 1;
-    }
     std::printf("created %s\n", qPrintable(path));
     return 0;
 }

@@ -18,7 +18,7 @@ ClassRows rowsOf(ClassDb &db, qint64 classId)
 {
     if (!db.hasClasses())
         return {};
-    return {QStringLiteral(" where 班级 = ?"), {classId}};
+    return {.where = QStringLiteral(" where 班级 = ?"), .values = {classId}};
 }
 
 // A name never goes in as NULL: the table refuses that, an empty name it takes.
@@ -81,7 +81,7 @@ QList<NameRecord> readNameRecords(ClassDb &db)
                                    rows.values);
     QList<NameRecord> records;
     while (query.next())
-        records.append({query.value(1).toLongLong(), query.value(0).toString()});
+        records.append({.id = query.value(1).toLongLong(), .name = query.value(0).toString()});
     return records;
 }
 
@@ -126,7 +126,8 @@ void replaceNames(ClassDb &db, qint64 classId, const QStringList &names)
             replaceInside(db, classId, names);
         });
     } catch (const DbError &error) {
-        throw DbError(error.message().replace(QStringLiteral("数据库操作失败："), QStringLiteral("数据库操作失败，名单没有改变：")));
+        throw DbError(error.message().replace(QStringLiteral("数据库操作失败："), QStringLiteral("数据库操作失败，名单没有改变：")),
+                      error.reason());
     }
 }
 

@@ -3,16 +3,23 @@
 #include "classdb.h"
 #include "statement.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 QList<PhraseRecord> readPhrases(ClassDb &db)
 {
-    QSqlQuery query = runStatement(db, QStringLiteral("select 鼓励词, 音乐 from guli"));
     QList<PhraseRecord> phrases;
-    while (query.next())
-        phrases.append({query.value(0).toString(), query.value(1).toString()});
+    for (const PhraseRow &row : readPhraseRows(db))
+        phrases.append({.phrase = row.phrase.toString(), .sound = row.sound.toString()});
     return phrases;
+}
+
+QList<PhraseRow> readPhraseRows(ClassDb &db)
+{
+    QSqlQuery query = runStatement(db, QStringLiteral("select id, 鼓励词, 音乐, 试听 from guli"));
+    QList<PhraseRow> rows;
+    while (query.next())
+        rows.append({.id = query.value(0).toLongLong(), .phrase = query.value(1), .sound = query.value(2), .audition = query.value(3)});
+    return rows;
 }
 
 QString soundForPhrase(ClassDb &db, const QString &caption)
@@ -25,26 +32,30 @@ QString soundForPhrase(ClassDb &db, const QString &caption)
     return phrases.isEmpty() ? QString() : phrases.first().sound;
 }
 
-bool insertPlaceholderPhrase(const QSqlDatabase &db, QSqlError *error)
+void storePhrase(ClassDb &db, PhraseRow &row)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into guli (鼓励词, 音乐, 试听) values (?, ?, ?)"));
-    query.addBindValue(kPhrasePlaceholder);
-    query.addBindValue(kNoSound);
-    query.addBindValue(QStringLiteral("试听"));
-    if (query.exec())
-        return true;
-    if (error)
-        *error = query.lastError();
-    return false;
+    if (row.id == 0) {
+        row.id = runStatement(db, QStringLiteral("insert into guli (鼓励词, 音乐, 试听) values (?, ?, ?)"),
+                              {row.phrase, row.sound, row.audition})
+                     .lastInsertId().toLongLong();
+    } else {
+        runStatement(db, QStringLiteral("update guli set 鼓励词 = ?, 音乐 = ? where id = ?"), {row.phrase, row.sound, row.id});
+    }
 }
 
-void deletePhrases(ClassDb &db, const QVariantList &ids)
+void insertPlaceholderPhrase(ClassDb &db)
 {
-    QSqlQuery query(db.database());
-    for (const QVariant &id : ids) {
-        query.prepare(QStringLiteral("delete from guli where id = ?"));
-        query.addBindValue(id);
-        query.exec();
-    }
+    PhraseRow row{.phrase = kPhrasePlaceholder, .sound = kNoSound, .audition = QStringLiteral("试听")};
+    storePhrase(db, row);
+}
+
+void deletePhrase(ClassDb &db, qint64 id)
+{
+    runStatement(db, QStringLiteral("delete from guli where id = ?"), {id});
+}
+
+void deletePhrases(ClassDb &db, const QList<qint64> &ids)
+{
+    for (const qint64 id : ids)
+        runDbAction([&] { deletePhrase(db, id); }, {});
 }

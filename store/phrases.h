@@ -2,16 +2,14 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
 class ClassDb;
-class QSqlDatabase;
-class QSqlError;
 
 // The encouragement phrases: table "guli", the phrase in "鼓励词", its sound
-// name in "音乐" and the audition cell's caption in "试听".
+// name in "音乐" and the audition cell's caption in "试听". Every function
+// throws DbError.
 
-inline const QString kPhraseTable = QStringLiteral("guli");
 // What a new row holds until the teacher types a phrase; never offered in the menu.
 inline const QString kPhrasePlaceholder = QStringLiteral("请输入鼓励词");
 // The sound name of a phrase that has no sound.
@@ -23,12 +21,26 @@ struct PhraseRecord
     QString sound;
 };
 
-// In table order. Throws DbError.
+// A row as the settings grid edits it: the values as the table holds them
+// (a missing sound stays NULL).
+struct PhraseRow
+{
+    qint64 id = 0; // 0 until the row is stored
+    QVariant phrase;
+    QVariant sound;
+    QVariant audition;
+};
+
+// In table order.
 QList<PhraseRecord> readPhrases(ClassDb &db);
+QList<PhraseRow> readPhraseRows(ClassDb &db);
 // The sound of the first phrase that begins with `caption`, else of the
-// first phrase; empty without phrases. Throws DbError.
+// first phrase; empty without phrases.
 QString soundForPhrase(ClassDb &db, const QString &caption);
-// Adds a row holding the placeholder; false, with `error` set, when refused.
-bool insertPlaceholderPhrase(const QSqlDatabase &db, QSqlError *error);
-// Deletes the rows of those keys; a row that cannot be deleted stays.
-void deletePhrases(ClassDb &db, const QVariantList &ids);
+// Stores a new row (id 0) or changes the phrase and sound of a stored one.
+void storePhrase(ClassDb &db, PhraseRow &row);
+// Adds a row holding the placeholder.
+void insertPlaceholderPhrase(ClassDb &db);
+void deletePhrase(ClassDb &db, qint64 id);
+// Deletes the rows of those keys; a row that cannot be deleted stays, quietly.
+void deletePhrases(ClassDb &db, const QList<qint64> &ids);

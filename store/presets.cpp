@@ -8,7 +8,7 @@ QList<PresetRecord> records(QSqlQuery query)
 {
     QList<PresetRecord> presets;
     while (query.next())
-        presets.append({query.value(0).toLongLong(), query.value(1), query.value(2)});
+        presets.append({.id = query.value(0).toLongLong(), .minutes = query.value(1), .seconds = query.value(2)});
     return presets;
 }
 

@@ -1,12 +1,16 @@
 #include "store/classdb.h"
 #include "store/classes.h"
 #include "store/names.h"
+#include "store/phrases.h"
+#include "store/presets.h"
+#include "store/statement.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -130,55 +134,57 @@ private slots:
         for (const QString &name : {QStringLiteral("赵"), QStringLiteral("钱"), QStringLiteral("孙")})
             QVERIFY(post(QStringLiteral("insert into name (姓名) values (?)"), {name}));
 
-        Query query(*m_db);
-        openQuery(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
         QStringList presets;
-        for (query.first(); !query.eof(); query.next())
-            presets << query.field(0).toString() + ':' + query.field(1).toString();
+        for (const PresetRecord &preset : readPresetsByLength(*m_db))
+            presets << preset.minutes.toString() + ':' + preset.seconds.toString();
         QCOMPARE(presets, (QStringList{"0:30", "1:0", "5:0"}));
-
-        openQuery(query, QStringLiteral("select * from name"));
-        QCOMPARE(query.recordCount(), 3);
-        QStringList names;
-        for (query.first(); !query.eof(); query.next())
-            names << query.field(0).toString();
-        QCOMPARE(names, (QStringList{"赵", "钱", "孙"}));
+        QCOMPARE(readNames(*m_db), (QStringList{"赵", "钱", "孙"}));
     }
 
-    void jetStatementsWork()
+    void deletingEveryNameWorksOnAnEmptyListToo()
     {
-        Query query(*m_db);
-        execQuery(query, QStringLiteral("delete * from name")); // on an empty table too
+        deleteAllNames(*m_db);
         QVERIFY(post(QStringLiteral("insert into name (姓名) values ('甲')")));
-        execQuery(query, QStringLiteral("delete * from name"));
-        openQuery(query, QStringLiteral("select * from name"));
-        QCOMPARE(query.recordCount(), 0);
-        QVERIFY(query.eof());
-        openQuery(query, QStringLiteral("select* from guli"));
-        QCOMPARE(query.recordCount(), 0);
-        QCOMPARE(toSqlite(QStringLiteral("DELETE  *  FROM daoji")), QStringLiteral("delete from daoji"));
+        deleteAllNames(*m_db);
+        QVERIFY(readNames(*m_db).isEmpty());
+        QVERIFY(readPhrases(*m_db).isEmpty());
     }
 
+    // A phrase's sound is that of the first phrase, in table order, that
+    // begins with the caption; without one, that of the first phrase.
     void partialKeyLookupTakesFirstInResultOrder()
     {
         const QString phrase = QStringLiteral("insert into guli (鼓励词, 音乐, 试听) values (?, ?, '试听')");
         QVERIFY(post(phrase, {QStringLiteral("真棒"), QStringLiteral("掌声")}));
         QVERIFY(post(phrase, {QStringLiteral("加油啊同学们"), QStringLiteral("擂鼓")}));
         QVERIFY(post(phrase, {QStringLiteral("加油"), QStringLiteral("成功")}));
-        Query query(*m_db);
-        openQuery(query, QStringLiteral("select* from guli"));
-        QVERIFY(query.locatePrefix(QStringLiteral("鼓励词"), QStringLiteral("加油")));
-        QCOMPARE(query.field(QStringLiteral("音乐")).toString(), QStringLiteral("擂鼓"));
-        query.first();
-        QVERIFY(!query.locatePrefix(QStringLiteral("鼓励词"), QStringLiteral("不存在")));
-        QCOMPARE(query.recNo(), 0);
+        QCOMPARE(soundForPhrase(*m_db, QStringLiteral("加油")), QStringLiteral("擂鼓"));
+        QCOMPARE(soundForPhrase(*m_db, QStringLiteral("不存在")), QStringLiteral("掌声"));
     }
 
-    void failingStatementThrowsAndLeavesQueryClosed()
+    void failingStatementThrows()
     {
-        Query query(*m_db);
-        QVERIFY_THROWS_EXCEPTION(DbError, openQuery(query, QStringLiteral("select * from nosuchtable")));
-        QVERIFY(!query.isActive());
+        QVERIFY_THROWS_EXCEPTION(DbError, runStatement(*m_db, QStringLiteral("select * from nosuchtable")));
+    }
+
+    // The one way the program reports a refusal: the action stops, the
+    // report gets the database's message, and nothing is said otherwise.
+    void runDbActionReportsOnlyRefusals()
+    {
+        QStringList reports;
+        auto report = [&](const DbError &error) { reports << error.message(); };
+        QVERIFY(runDbAction([&] { readNames(*m_db); }, report));
+        QVERIFY(reports.isEmpty());
+        bool after = false;
+        QVERIFY(!runDbAction([&] {
+            runStatement(*m_db, QStringLiteral("select * from nosuchtable"));
+            after = true;
+        }, report));
+        QVERIFY(!after);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().startsWith(QStringLiteral("数据库操作失败：no such table")), qPrintable(reports.first()));
+        QVERIFY(!runDbAction([&] { insertName(*m_db, QString()); }, {})); // quietly
+        QCOMPARE(reports.size(), 1);
     }
 
     void newDatabaseHasSampleRecords()
@@ -187,14 +193,11 @@ private slots:
         ClassDb::createNew(path);
         ClassDb db(QStringLiteral("fresh"));
         db.open(path);
-        Query query(db);
-        openQuery(query, QStringLiteral("select * from name"));
-        QVERIFY(query.recordCount() > 0);
-        openQuery(query, QStringLiteral("select 分,秒 from daoji order by (分*60+秒)"));
-        QCOMPARE(query.recordCount(), 4);
-        QCOMPARE(query.field(1).toInt(), 30);
-        openQuery(query, QStringLiteral("select* from guli"));
-        QCOMPARE(query.recordCount(), 8);
+        QVERIFY(!readNames(db).isEmpty());
+        const QList<PresetRecord> presets = readPresetsByLength(db);
+        QCOMPARE(presets.size(), 4);
+        QCOMPARE(presets.first().seconds.toInt(), 30);
+        QCOMPARE(readPhrases(db).size(), 8);
         QVERIFY_THROWS_EXCEPTION(DbError, ClassDb::createNew(path)); // never over an existing file
     }
 
@@ -220,8 +223,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db.open(path));
         QVERIFY(!db.isOpen());
         QCOMPARE(QFile::exists(path), !content.isNull());
-        Query query(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, openQuery(query, QStringLiteral("select * from name")));
+        QVERIFY_THROWS_EXCEPTION(DbError, readNames(db));
     }
 
     void readOnlyDatabaseRefusesStoresAndKeepsItsRecords()
@@ -243,11 +245,8 @@ private slots:
         db.open(path);
         QSqlQuery insert(db.database());
         QVERIFY(!insert.exec(QStringLiteral("insert into name (姓名) values ('乙')")));
-        Query query(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, execQuery(query, QStringLiteral("delete * from name")));
-        openQuery(query, QStringLiteral("select * from name"));
-        QCOMPARE(query.recordCount(), 1);
-        QCOMPARE(query.field(0).toString(), QStringLiteral("甲"));
+        QVERIFY_THROWS_EXCEPTION(DbError, runStatement(db, QStringLiteral("delete from name")));
+        QCOMPARE(readNames(db), QStringList{QStringLiteral("甲")});
     }
 
     void twoConnectionsShareTheFile()
@@ -258,9 +257,7 @@ private slots:
         QSqlQuery second(other.database());
         QVERIFY(first.exec(QStringLiteral("insert into name (姓名) values ('一')")));
         QVERIFY(second.exec(QStringLiteral("insert into name (姓名) values ('二')")));
-        Query query(*m_db);
-        openQuery(query, QStringLiteral("select * from name"));
-        QCOMPARE(query.recordCount(), 2);
+        QCOMPARE(readNames(*m_db), (QStringList{"一", "二"}));
     }
 
     // A database of the version with one list opens, keeps that list as the
@@ -278,9 +275,10 @@ private slots:
             QCOMPARE(readClasses(db), (QList<ClassRecord>{{1, QStringLiteral("我的班级")}}));
             QCOMPARE(readNames(db), names);
             // The listed fields keep their places and rules.
-            Query query(db);
-            openQuery(query, QStringLiteral("select * from name"));
+            QSqlQuery query(db.database());
+            QVERIFY(query.exec(QStringLiteral("select * from name")));
             QCOMPARE(query.record().fieldName(0), QStringLiteral("姓名"));
+            query.finish();
             QVERIFY_THROWS_EXCEPTION(DbError, insertName(db, QString()));
         }
     }

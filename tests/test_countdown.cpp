@@ -13,7 +13,7 @@
 #include "classroom/countdowntime.h"
 #include "classroom/countdownwindow.h"
 #include "classroom/countdownpresetswindow.h"
-#include "classroom/presetdataset.h"
+#include "classroom/presetlist.h"
 #include "platform/x11platform.h"
 #include "pointer/pointerwindow.h"
 #include "windowsetfixture.h"
@@ -124,7 +124,7 @@ private:
 
     static QString cell(int row, int column)
     {
-        return part<PresetDataSet>(countdownPresets(), "presets")->index(row, column).data().toString();
+        return part<PresetList>(countdownPresets(), "presets")->index(row, column).data().toString();
     }
 
 private slots:
@@ -413,17 +413,17 @@ private slots:
         QVERIFY(countdownPresets()->isVisible());
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(countdownPresets()->windowTitle(), QStringLiteral("倒计时自定义"));
-        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 2);
+        QCOMPARE(part<PresetList>(countdownPresets(), "presets")->rowCount(), 2);
         QCOMPARE(cell(1, 0), QStringLiteral("1"));
         QCOMPARE(m_platform.owners.value(pointerWindow()), countdownPresets());
 
-        part<PresetDataSet>(countdownPresets(), "presets")->setCurrent(1);
-        part<PresetDataSet>(countdownPresets(), "presets")->setData(part<PresetDataSet>(countdownPresets(), "presets")->index(1, 1), QStringLiteral("15"));
+        part<PresetList>(countdownPresets(), "presets")->moveTo(1);
+        part<PresetList>(countdownPresets(), "presets")->setData(part<PresetList>(countdownPresets(), "presets")->index(1, 1), QStringLiteral("15"));
         countdownPresets()->savePreset();
         countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 30}, {1, 15}, {0, 0}}));
         countdownPresets()->close();
-        QVERIFY(!part<PresetDataSet>(countdownPresets(), "presets")->isActive());
+        QVERIFY(!part<PresetList>(countdownPresets(), "presets")->isActive());
         QVERIFY(launcher()->isVisible());
         QTRY_COMPARE(countdownMenu(), (QStringList{"0分30秒", "1分15秒", "-", "自定义"}));
     }
@@ -432,7 +432,7 @@ private slots:
     {
         setTable({{1, 0}});
         choose(QStringLiteral("自定义"));
-        part<PresetDataSet>(countdownPresets(), "presets")->setData(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0), QStringLiteral("7"));
+        part<PresetList>(countdownPresets(), "presets")->setData(part<PresetList>(countdownPresets(), "presets")->index(0, 0), QStringLiteral("7"));
         countdownPresets()->close();
         QCOMPARE(tableRows(), (Rows{{1, 0}}));
     }
@@ -443,7 +443,7 @@ private slots:
         choose(QStringLiteral("自定义"));
         countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 0}}));
-        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 1);
+        QCOMPARE(part<PresetList>(countdownPresets(), "presets")->rowCount(), 1);
         countdownPresets()->close();
     }
 
@@ -454,7 +454,7 @@ private slots:
         countdownPresets()->savePreset();
         QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
         m_boxes->texts.clear();
-        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->state(), PresetDataSet::State::Insert);
+        QCOMPARE(part<PresetList>(countdownPresets(), "presets")->state(), PresetList::State::Insert);
         countdownPresets()->close();
         QCOMPARE(tableRows(), Rows{});
     }
@@ -482,7 +482,7 @@ private slots:
         QFETCH(QString, message);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
+        PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         QVERIFY(presets->setData(presets->index(0, column), typed));
         QStringList &boxes = m_boxes->texts;
         if (viaAdd)
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(boxes, QStringList{message});
         QCOMPARE(tableRows(), (Rows{{1, 30}, {2, 0}}));
         QCOMPARE(presets->rowCount(), 2);
-        QCOMPARE(presets->state(), PresetDataSet::State::Edit);
+        QCOMPARE(presets->state(), PresetList::State::Edit);
         QCOMPARE(cell(0, column), typed);
 
         // Put right, the row stores.
@@ -523,7 +523,7 @@ private slots:
         QFETCH(bool, inEditor);
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
+        PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setCurrentIndex(presets->index(0, column));
         QVERIFY(presets->setData(presets->index(0, column), typed));
@@ -539,7 +539,7 @@ private slots:
             QVERIFY(target);
         }
         QTest::keyClick(target, Qt::Key_Escape);
-        QTRY_COMPARE(presets->state(), PresetDataSet::State::Browse);
+        QTRY_COMPARE(presets->state(), PresetList::State::Browse);
         QCOMPARE(cell(0, column), column == 0 ? QStringLiteral("1") : QStringLiteral("30"));
 
         countdownPresets()->addPreset();
@@ -554,7 +554,7 @@ private slots:
         choose(QStringLiteral("自定义"));
         QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setFocus();
-        grid->setCurrentIndex(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0));
+        grid->setCurrentIndex(part<PresetList>(countdownPresets(), "presets")->index(0, 0));
 
         QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(m_platform.beeps, 1);
@@ -576,7 +576,7 @@ private slots:
 
         // Enter stores the row and moves on.
         QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
-        QTRY_COMPARE(part<PresetDataSet>(countdownPresets(), "presets")->current(), 1);
+        QTRY_COMPARE(part<PresetList>(countdownPresets(), "presets")->current(), 1);
         QCOMPARE(tableRows(), (Rows{{7, 30}, {2, 0}}));
         QCOMPARE(grid->currentIndex().row(), 1);
         countdownPresets()->close();
@@ -586,7 +586,7 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        PresetDataSet *presets = part<PresetDataSet>(countdownPresets(), "presets");
+        PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         presets->setData(presets->index(0, 0), QStringLiteral("75"));
         QStringList &boxes = m_boxes->texts;
         part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(presets->index(1, 0));
@@ -604,12 +604,13 @@ private slots:
     {
         setTable({{1, 30}, {2, 0}});
         choose(QStringLiteral("自定义"));
-        part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(part<PresetDataSet>(countdownPresets(), "presets")->index(0, 0));
+        part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(part<PresetList>(countdownPresets(), "presets")->index(0, 0));
         QTest::keyClick(part<QTableView>(countdownPresets(), "grid"), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});
         m_boxes->texts.clear();
         QCOMPARE(tableRows(), (Rows{{2, 0}}));
-        QCOMPARE(part<PresetDataSet>(countdownPresets(), "presets")->rowCount(), 1);
+        QCOMPARE(part<PresetList>(countdownPresets(), "presets")->rowCount(), 1);
+        QCOMPARE(cell(0, 0), QStringLiteral("2")); // the row left, not the one deleted
         countdownPresets()->close();
     }
 };

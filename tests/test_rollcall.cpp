@@ -7,7 +7,7 @@
 #include "platform/x11platform.h"
 #include "rollcall/announcer.h"
 #include "rollcall/phrasesettingswindow.h"
-#include "rollcall/phrasemodel.h"
+#include "rollcall/phraselist.h"
 #include "rollcall/rollcall.h"
 
 #include <QComboBox>
@@ -436,10 +436,10 @@ private slots:
                                       {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
         phraseSettings()->show();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "请输入鼓励词吧"}));
-        QCOMPARE(part<PhraseModel>(phraseSettings(), "phrases")->rowCount(), 2);
-        QVERIFY(part<QTableView>(phraseSettings(), "grid")->isColumnHidden(PhraseModel::Id));
-        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->columnWidth(PhraseModel::Phrase), 136);
-        QVERIFY(!(part<PhraseModel>(phraseSettings(), "phrases")->flags(part<PhraseModel>(phraseSettings(), "phrases")->index(0, PhraseModel::Audition)) & Qt::ItemIsEditable));
+        QCOMPARE(part<PhraseList>(phraseSettings(), "phrases")->rowCount(), 2);
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->model()->columnCount(), 3); // the key is not shown
+        QCOMPARE(part<QTableView>(phraseSettings(), "grid")->columnWidth(PhraseList::Phrase), 136);
+        QVERIFY(!(part<PhraseList>(phraseSettings(), "phrases")->flags(part<PhraseList>(phraseSettings(), "phrases")->index(0, PhraseList::Audition)) & Qt::ItemIsEditable));
 
         // "增加" writes a placeholder row at once; it is gone at the next show.
         phraseSettings()->addPhrase();
@@ -453,7 +453,7 @@ private slots:
         // A phrase still in its editor when the window closes is kept, and
         // the launcher offers it at once.
         phraseSettings()->addPhrase();
-        phraseSettings()->cellClicked(part<PhraseModel>(phraseSettings(), "phrases")->index(2, PhraseModel::Phrase));
+        phraseSettings()->cellClicked(part<PhraseList>(phraseSettings(), "phrases")->index(2, PhraseList::Phrase));
         auto *editor = part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         editor->setEditText(QStringLiteral("真棒 & <b>好</b>"));
@@ -474,45 +474,47 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
-        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(1, PhraseModel::Phrase));
-        table->setData(table->index(1, PhraseModel::Phrase), QString());
+        PhraseList *table = part<PhraseList>(phraseSettings(), "phrases");
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(1, PhraseList::Phrase));
+        table->setData(table->index(1, PhraseList::Phrase), QString());
         phraseSettings()->savePhrases();
         QTRY_COMPARE(program.boxes.texts, QStringList{QStringLiteral("鼓励词不能为空,请检查")});
-        QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
-        QCOMPARE(table->index(1, PhraseModel::Phrase).data().toString(), QString());
+        QVERIFY(table->current() == 1 && table->isChanged(PhraseList::Phrase));
+        QCOMPARE(table->index(1, PhraseList::Phrase).data().toString(), QString());
         QCOMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex().row(), 1);
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // The same through the grid's own editor, still open when "保存" is clicked.
-        table->revertAll();
-        phraseSettings()->cellClicked(table->index(1, PhraseModel::Phrase));
+        table->cancel();
+        phraseSettings()->cellClicked(table->index(1, PhraseList::Phrase));
         auto *editor = part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>();
         QVERIFY(editor);
         QCOMPARE(editor->currentText(), QStringLiteral("不错"));
         editor->setEditText(QString());
         phraseSettings()->savePhrases();
         QTRY_COMPARE(program.boxes.texts.size(), 2);
-        QVERIFY(table->isDirty(table->index(1, PhraseModel::Phrase)));
+        QVERIFY(table->current() == 1 && table->isChanged(PhraseList::Phrase));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "不错"}));
 
         // Moving to another row writes the row left; refused, the grid stays on it.
-        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseList::Sound));
         QTRY_COMPARE(program.boxes.texts.size(), 3);
         QTRY_COMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex().row(), 1);
-        table->setData(table->index(1, PhraseModel::Phrase), QStringLiteral("继续努力"));
-        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Sound));
+        table->setData(table->index(1, PhraseList::Phrase), QStringLiteral("继续努力"));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseList::Sound));
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", "继续努力"}));
-        QTRY_COMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex(), table->index(0, PhraseModel::Sound));
+        QTRY_COMPARE(part<QTableView>(phraseSettings(), "grid")->currentIndex(), table->index(0, PhraseList::Sound));
 
-        // Written right, the same row is saved exactly as typed.
-        table->setData(table->index(1, PhraseModel::Phrase), kAwkwardNames.at(2));
+        // Written right, the same row is saved exactly as typed (only the
+        // grid's current row takes typing).
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(1, PhraseList::Phrase));
+        table->setData(table->index(1, PhraseList::Phrase), kAwkwardNames.at(2));
         phraseSettings()->savePhrases();
         QCOMPARE(program.column("select 鼓励词 from guli"), (QStringList{"好厉害", kAwkwardNames.at(2)}));
         QCOMPARE(program.boxes.texts.size(), 3);
 
         // "删除" takes the current row at once.
-        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseModel::Phrase));
+        part<QTableView>(phraseSettings(), "grid")->setCurrentIndex(table->index(0, PhraseList::Phrase));
         phraseSettings()->deletePhrase();
         QCOMPARE(program.column("select 鼓励词 from guli"), QStringList{kAwkwardNames.at(2)});
         phraseSettings()->deletePhrase();
@@ -532,12 +534,12 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString empty = QStringLiteral("鼓励词不能为空,请检查");
         const QString path = QStringLiteral("声音“%1”不能保存：声音是 data/voice 文件夹里的一个文件名，不能含有 /、\\ 或 ..，请检查");
-        QTest::newRow("empty phrase, Escape in the grid") << int(PhraseModel::Phrase) << "" << false << empty;
-        QTest::newRow("empty phrase, Escape in the open cell") << int(PhraseModel::Phrase) << "" << true << empty;
-        QTest::newRow("sound in a folder") << int(PhraseModel::Sound) << "a/b" << false << path.arg("a/b");
-        QTest::newRow("sound up two folders") << int(PhraseModel::Sound) << "../../etc/passwd" << true
+        QTest::newRow("empty phrase, Escape in the grid") << int(PhraseList::Phrase) << "" << false << empty;
+        QTest::newRow("empty phrase, Escape in the open cell") << int(PhraseList::Phrase) << "" << true << empty;
+        QTest::newRow("sound in a folder") << int(PhraseList::Sound) << "a/b" << false << path.arg("a/b");
+        QTest::newRow("sound up two folders") << int(PhraseList::Sound) << "../../etc/passwd" << true
                                               << path.arg("../../etc/passwd");
-        QTest::newRow("sound with a backslash") << int(PhraseModel::Sound) << "..\\掌声" << false << path.arg("..\\掌声");
+        QTest::newRow("sound with a backslash") << int(PhraseList::Sound) << "..\\掌声" << false << path.arg("..\\掌声");
     }
 
     void refusedPhraseRowIsTakenBackByEscape()
@@ -550,7 +552,7 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
+        PhraseList *table = part<PhraseList>(phraseSettings(), "phrases");
         QTableView *grid = part<QTableView>(phraseSettings(), "grid");
         const QModelIndex cell = table->index(1, column);
         const QString stored = cell.data().toString();
@@ -568,7 +570,7 @@ private slots:
             QVERIFY(target);
         }
         QTest::keyClick(target, Qt::Key_Escape);
-        QTRY_VERIFY(!table->isDirty());
+        QTRY_VERIFY(!table->isModified());
         QCOMPARE(table->index(1, column).data().toString(), stored);
 
         phraseSettings()->addPhrase();
@@ -585,18 +587,18 @@ private slots:
         writeSound(QStringLiteral("掌声.wav"), 100);
         QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));
         phraseSettings()->show();
-        PhraseModel *table = part<PhraseModel>(phraseSettings(), "phrases");
-        phraseSettings()->cellClicked(table->index(0, PhraseModel::Audition));
+        PhraseList *table = part<PhraseList>(phraseSettings(), "phrases");
+        phraseSettings()->cellClicked(table->index(0, PhraseList::Audition));
         QCOMPARE(program.sound.played.size(), 1);
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("真了不起")});
         QCOMPARE(part<QTableView>(phraseSettings(), "grid")->editTriggers(), QAbstractItemView::NoEditTriggers);
         // A phrase of blanks plays its sound only.
-        phraseSettings()->cellClicked(table->index(1, PhraseModel::Audition));
+        phraseSettings()->cellClicked(table->index(1, PhraseList::Audition));
         QCOMPARE(program.sound.played.size(), 2);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
         // A click on a phrase opens its editor at once.
-        phraseSettings()->cellClicked(table->index(0, PhraseModel::Phrase));
+        phraseSettings()->cellClicked(table->index(0, PhraseList::Phrase));
         QVERIFY(part<QTableView>(phraseSettings(), "grid")->editTriggers() != QAbstractItemView::NoEditTriggers);
         QVERIFY(part<QTableView>(phraseSettings(), "grid")->viewport()->findChild<QComboBox *>());
         phraseSettings()->close();
