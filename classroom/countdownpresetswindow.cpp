@@ -68,7 +68,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
                            | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("countdownPresets"));
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);
@@ -119,7 +119,7 @@ void CountdownPresetsWindow::showEvent(QShowEvent *event)
 void CountdownPresetsWindow::onShown()
 {
     if (!m_placed) {
-        move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
+        move(centredIn(frameGeometry().size(), screenAreaUnderMouse(m_services.mouse)));
         m_placed = true;
     }
     try {
@@ -176,7 +176,7 @@ void CountdownPresetsWindow::filterGridKey(QChar &Key)
     if (presetKeyAccepted(Key))
         return;
     Key = QChar();
-    m_services.platform.beep();
+    m_services.desktop.beep();
 }
 
 bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)

@@ -45,7 +45,7 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("phraseSettings"));
     setWindowTitle(QStringLiteral("鼓励语音设置 "));
     setFont(songti(10.5));
@@ -130,7 +130,7 @@ void PhraseSettingsWindow::closeEvent(QCloseEvent *event)
 
 void PhraseSettingsWindow::onShown()
 {
-    move(centredIn(size(), screenAreaUnderMouse()));
+    move(centredIn(size(), screenAreaUnderMouse(m_services.mouse)));
     m_phrases->revertAll();
     if (!m_phrases->select()) {
         showError(this, QStringLiteral("数据库操作失败：%1").arg(m_phrases->lastError().text()));
