@@ -136,6 +136,67 @@ void X11Stacking::keepAbove(QWidget *window, QWidget *owner)
         AboveOwner::of(window)->setOwner(owner);
 }
 
+void X11Stacking::moveWindow(QWidget *window, QPoint topLeft)
+{
+    xcb_connection_t *c = connection();
+    // Until it is on the screen Qt must hear of its mapping: Qt's own move.
+    const bool onScreen = window->isWindow() && window->isVisible() && window->windowHandle()
+        && window->windowHandle()->isExposed();
+    if (!c || !onScreen || window->devicePixelRatioF() != 1.0) {
+        window->move(topLeft);
+        return;
+    }
+    const auto id = xcb_window_t(window->winId());
+    if (!m_quietlyMoving.contains(window)) {
+        // Qt answers every ConfigureNotify of a top-level window with up to
+        // five round trips to the server (its position, its frame) and
+        // rewrites the size hints at every move of its own: while the
+        // window follows the mouse, Qt is told nothing until it settles.
+        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        if (!attributes) {
+            window->move(topLeft);
+            return;
+        }
+        m_quietlyMoving.insert(window, attributes->your_event_mask);
+        QObject::connect(window, &QObject::destroyed, &m_watches, [this, window] { m_quietlyMoving.remove(window); });
+        const uint32_t quiet[] = {attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY)};
+        free(attributes);
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
+        tellNoFrame(c, id);
+    }
+    m_guard.ownWindowMoving();
+    const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(c);
+}
+
+void X11Stacking::settleWindow(QWidget *window, QPoint topLeft)
+{
+    xcb_connection_t *c = connection();
+    const auto found = m_quietlyMoving.find(window);
+    if (!c || found == m_quietlyMoving.end())
+        return;
+    const uint32_t chosen[] = {found.value()};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_EVENT_MASK, chosen);
+    m_quietlyMoving.erase(found);
+    // Qt still believes the window stands where it last put it: its own
+    // move brings it up to date, and the server's answer reaches it again.
+    window->move(topLeft);
+    xcb_flush(c);
+}
+
+void X11Stacking::tellNoFrame(xcb_connection_t *c, quint32 window)
+{
+    // Asked for the frame of a window without this property, Qt walks up
+    // the window tree: three more round trips at every settling.
+    if (m_frameless.contains(window))
+        return;
+    m_frameless.insert(window);
+    const uint32_t noFrame[] = {0, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                        32, 4, noFrame);
+}
+
 quintptr X11KeyboardFocus::rememberActiveWindow()
 {
     xcb_connection_t *c = connection();
@@ -187,20 +248,25 @@ void X11KeyboardFocus::takeKeyboard(QWidget *window)
     xcb_flush(c);
 }
 
-void X11WindowPainting::keepContentsWhenCovered(QWidget *window)
+QPoint X11Mouse::cursorPos()
 {
-    xcb_connection_t *c = connection();
-    if (!c || !window->isWindow())
-        return;
-    // Servers without backing store ignore the wish and send exposures.
-    const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
-    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
-    xcb_flush(c);
+    return QCursor::pos();
 }
 
-bool X11WindowPainting::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
+bool X11Mouse::leftButtonDown()
 {
-    return paintIntoBackingStore(window, area, paint);
+    xcb_connection_t *c = connection();
+    if (!c)
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    auto reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
+    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+    free(reply);
+    return down;
+}
+
+MotionSource *X11Mouse::createMotionSource(QObject *parent)
+{
+    return RawMotionSource::create(parent);
 }
 
 namespace {
@@ -273,86 +339,20 @@ bool X11WindowPainting::hasCompositor()
     return owned;
 }
 
-QPoint X11Mouse::cursorPos()
-{
-    return QCursor::pos();
-}
-
-void X11Stacking::moveWindow(QWidget *window, QPoint topLeft)
+void X11WindowPainting::keepContentsWhenCovered(QWidget *window)
 {
     xcb_connection_t *c = connection();
-    // Until it is on the screen Qt must hear of its mapping: Qt's own move.
-    const bool onScreen = window->isWindow() && window->isVisible() && window->windowHandle()
-        && window->windowHandle()->isExposed();
-    if (!c || !onScreen || window->devicePixelRatioF() != 1.0) {
-        window->move(topLeft);
+    if (!c || !window->isWindow())
         return;
-    }
-    const auto id = xcb_window_t(window->winId());
-    if (!m_quietlyMoving.contains(window)) {
-        // Qt answers every ConfigureNotify of a top-level window with up to
-        // five round trips to the server (its position, its frame) and
-        // rewrites the size hints at every move of its own: while the
-        // window follows the mouse, Qt is told nothing until it settles.
-        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-        if (!attributes) {
-            window->move(topLeft);
-            return;
-        }
-        m_quietlyMoving.insert(window, attributes->your_event_mask);
-        QObject::connect(window, &QObject::destroyed, &m_watches, [this, window] { m_quietlyMoving.remove(window); });
-        const uint32_t quiet[] = {attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY)};
-        free(attributes);
-        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
-        tellNoFrame(c, id);
-    }
-    m_guard.ownWindowMoving();
-    const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
-    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    // Servers without backing store ignore the wish and send exposures.
+    const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
     xcb_flush(c);
 }
 
-void X11Stacking::settleWindow(QWidget *window, QPoint topLeft)
+bool X11WindowPainting::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
 {
-    xcb_connection_t *c = connection();
-    const auto found = m_quietlyMoving.find(window);
-    if (!c || found == m_quietlyMoving.end())
-        return;
-    const uint32_t chosen[] = {found.value()};
-    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_EVENT_MASK, chosen);
-    m_quietlyMoving.erase(found);
-    // Qt still believes the window stands where it last put it: its own
-    // move brings it up to date, and the server's answer reaches it again.
-    window->move(topLeft);
-    xcb_flush(c);
-}
-
-void X11Stacking::tellNoFrame(xcb_connection_t *c, quint32 window)
-{
-    // Asked for the frame of a window without this property, Qt walks up
-    // the window tree: three more round trips at every settling.
-    if (m_frameless.contains(window))
-        return;
-    m_frameless.insert(window);
-    const uint32_t noFrame[] = {0, 0, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
-                        32, 4, noFrame);
-}
-
-MotionSource *X11Mouse::createMotionSource(QObject *parent)
-{
-    return RawMotionSource::create(parent);
-}
-
-bool X11Mouse::leftButtonDown()
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return QGuiApplication::mouseButtons() & Qt::LeftButton;
-    auto reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
-    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
-    free(reply);
-    return down;
+    return paintIntoBackingStore(window, area, paint);
 }
 
 namespace {
