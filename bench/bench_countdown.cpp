@@ -29,7 +29,7 @@ namespace {
 
 void startClock(CountdownWindow &clock, const char *caption)
 {
-    countdown()->setCaption(QString::fromUtf8(caption));
+    clock.setCaption(QString::fromUtf8(caption));
     clock.hide();
     clock.show();
     part<PictureShape>(&clock, "shape")->apply();
