@@ -13,7 +13,7 @@
 #include "common/speech.h"
 #include "windowset.h"
 
-#include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "store/classdb.h"
 
 #include <QApplication>
@@ -145,7 +145,8 @@ int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInst
     ClassDb db;
     SpeechService voice;
     WavPlayer sound;
-    Services services{Platform::instance(), db, voice, sound};
+    const std::unique_ptr<WindowSystem> windowSystem = WindowSystem::load();
+    Services services{*windowSystem, db, voice, sound};
     WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
     addAutostartItem(windows.launcher()->submenu(QStringLiteral("helpMenu")));
     if (lockProblem.isEmpty())

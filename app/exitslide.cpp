@@ -17,12 +17,12 @@ std::optional<int> exitSlideStep(int left, int width)
 }
 
 ExitSlide::ExitSlide(Services &services)
-    : AlphaWindow(nullptr, Qt::Tool)
+    : AlphaWindow(services.painting, nullptr, Qt::Tool)
     , m_services(services)
 {
     setObjectName(QStringLiteral("exitSlide"));
     // The goodbye slides over whatever is on the screen, a slideshow too.
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     slideTimer.setInterval(10);
     slideTimer.setTimerType(Qt::PreciseTimer);
     connect(&slideTimer, &QTimer::timeout, this, &ExitSlide::slideStep);
@@ -60,12 +60,12 @@ void ExitSlide::showEvent(QShowEvent *event)
 
 void ExitSlide::onShown()
 {
-    m_screen = screenAreaUnderMouse();
+    m_screen = screenAreaUnderMouse(m_services.mouse);
     move(centredIn(size(), m_screen));
     m_frame = 0;
     showAlphaPicture(this, m_frames.first());
     m_frameTimer.start(m_delays.first());
-    m_services.platform.keepAbove(this, nullptr);
+    m_services.stacking.keepAbove(this, nullptr);
     m_steps = 0;
     m_slideClock.start();
     slideTimer.start();

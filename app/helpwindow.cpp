@@ -58,7 +58,7 @@ HelpWindow::HelpWindow(Services &services)
 {
     // Opened to be read and closed by its title bar: a managed window that
     // the window manager activates above the slideshow while it is open.
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("使用帮助"));
     resize(710, 574);
@@ -171,7 +171,7 @@ void HelpWindow::showInFront()
 {
     show();
     raise();
-    m_services.platform.activateWindow(winId());
+    m_services.keyboard.activateWindow(winId());
 }
 
 void HelpWindow::showEvent(QShowEvent *event)
@@ -185,8 +185,8 @@ void HelpWindow::showEvent(QShowEvent *event)
 
 void HelpWindow::onShown()
 {
-    move(centredIn(size(), screenAreaUnderMouse()));
-    m_services.platform.keepAbove(this, nullptr);
+    move(centredIn(size(), screenAreaUnderMouse(m_services.mouse)));
+    m_services.stacking.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
     m_scroll->verticalScrollBar()->setValue(0);
 }
@@ -196,7 +196,7 @@ void HelpWindow::open(const QString &link)
     // A link from the settings opens only when it is a web or file address;
     // otherwise the program's own documentation does.
     const QUrl url = openableLink(link);
-    m_services.platform.openWithDesktop((url.isEmpty() ? localReadme() : url).toString());
+    m_services.desktop.openWithDesktop((url.isEmpty() ? localReadme() : url).toString());
 }
 
 void HelpWindow::openWebLink()

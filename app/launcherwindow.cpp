@@ -37,12 +37,12 @@ QImage launcherPicture(const char *name)
 } // namespace
 
 LauncherWindow::LauncherWindow(Services &services)
-    : AlphaWindow(nullptr, Qt::Tool)
+    : AlphaWindow(services.painting, nullptr, Qt::Tool)
     , m_services(services)
     , m_collapsedLook(launcherPicture("collapsed"))
-    , m_dragger(services.platform)
+    , m_dragger(services.mouse)
 {
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     setObjectName(QStringLiteral("launcher"));
     setWindowTitle(QStringLiteral("课堂助手"));
     setToolTip(QStringLiteral("右键弹出主控菜单"));
@@ -60,7 +60,7 @@ void LauncherWindow::setUp()
         else
             collapse();
     });
-    const QRect screen = screenAreaUnderMouse();
+    const QRect screen = screenAreaUnderMouse(m_services.mouse);
     move(screen.left() + screen.width() - 150, screen.top() + screen.height() - 180);
     try {
         m_services.db.open(DataFolder::database());
@@ -84,7 +84,7 @@ void LauncherWindow::startVoiceCheck()
         showMessage(this, QStringLiteral("语音环境没有安装，将进行自动安装"));
         const QString installer = DataFolder::voiceInstaller();
         if (QFileInfo(installer).isFile())
-            m_services.platform.execAppWait(QStringLiteral("/bin/sh"), {installer});
+            m_services.desktop.execAppWait(QStringLiteral("/bin/sh"), {installer});
     }, Qt::SingleShotConnection);
     // When the speech service cannot be asked (chineseVoiceUnknown), nothing
     // says the voice is missing: no box, no installer; the voice logs why.
@@ -363,9 +363,9 @@ void LauncherWindow::openMediaFile()
         return;
     const QString player = DataFolder::moviePlayer();
     if (QFileInfo(file).suffix() == QLatin1String("swf") && QFileInfo(player).isExecutable())
-        m_services.platform.startProgram(player, {QFileInfo(file).absoluteFilePath()});
+        m_services.desktop.startProgram(player, {QFileInfo(file).absoluteFilePath()});
     else
-        m_services.platform.openWithDesktop(QFileInfo(file).absoluteFilePath());
+        m_services.desktop.openWithDesktop(QFileInfo(file).absoluteFilePath());
 }
 
 void LauncherWindow::startDefaultPointer()
@@ -474,9 +474,9 @@ void LauncherWindow::showDemonstration()
     const QString player = DataFolder::moviePlayer();
     const bool haveMovie = QFileInfo(movie).isFile();
     if (haveMovie && QFileInfo(player).isExecutable())
-        m_services.platform.startProgram(player, {movie});
+        m_services.desktop.startProgram(player, {movie});
     else if (haveMovie)
-        m_services.platform.openWithDesktop(movie);
+        m_services.desktop.openWithDesktop(movie);
     // Without the movie there is nothing to show, and nothing to say.
 }
 

@@ -76,7 +76,7 @@ private:
 
 WindowSet::WindowSet(Services &services, Building building)
     : m_services(services)
-    , m_pointerState(std::make_unique<PointerState>(services.platform))
+    , m_pointerState(std::make_unique<PointerState>(services.stacking))
 {
     services.pointer = m_pointerState.get();
     m_launcher = std::make_unique<LauncherWindow>(services);
@@ -166,8 +166,8 @@ void WindowSet::connectDrawing()
     toolbar->connectTo(overlay, m_magnifier.get());
     m_magnifier->connectTo(overlay, toolbar);
     PointerState *pointer = m_pointerState.get();
-    QObject::connect(launcher, &LauncherWindow::drawingRequested, toolbar, [toolbar, pointer] {
-        placeNearMouse(toolbar);
+    QObject::connect(launcher, &LauncherWindow::drawingRequested, toolbar, [toolbar, pointer, &mouse = m_services.mouse] {
+        placeNearMouse(toolbar, mouse);
         toolbar->show();
         pointer->doodleMode = false;
     });

@@ -5,9 +5,12 @@
 #include "common/placement.h"
 #include "tests/doubles.h"
 #include "common/pause.h"
+#include "common/services.h"
 #include "common/speech.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "rollcall/announcer.h"
+#include "store/classdb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,10 +35,10 @@ Stats stats(std::vector<double> values)
 }
 
 // A screen pixel where the text puts its red fill.
-QPoint redPixel(const QString &text, int points, QPoint at)
+QPoint redPixel(QSize screen, const QString &text, int points, QPoint at)
 {
     const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, points));
-    const QRect window = announcementWindowRect(path, at, QRect(QPoint(0, 0), screenSize()));
+    const QRect window = announcementWindowRect(path, at, QRect(QPoint(0, 0), screen));
     const QImage picture = announcementPicture(path, at, window, false);
     for (int y = picture.height() / 3; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -61,10 +64,11 @@ double untilRed(const QElapsedTimer &start, QPoint at)
     return start.nsecsElapsed() / 1e6;
 }
 
-void measure(const char *label, Announcement kind, const QString &text)
+void measure(const Services &services, const char *label, Announcement kind, const QString &text)
 {
-    const AnnouncementPlan plan = announcementPlan(kind, screenSize());
-    const QPoint probe = redPixel(text, plan.pointSize, plan.at);
+    const QSize screen = screenSize(services.mouse);
+    const AnnouncementPlan plan = announcementPlan(kind, screen);
+    const QPoint probe = redPixel(screen, text, plan.pointSize, plan.at);
     std::vector<double> inCall, onScreen, drawOnly;
     for (int i = 0; i < 25; ++i) {
         // The whole sequence up to the text: pre-clear, the short pause, the text.
@@ -75,13 +79,12 @@ void measure(const char *label, Announcement kind, const QString &text)
         QElapsedTimer sequence;
         sequence.start();
         if (kind == Announcement::CountDigit) {
-            RecordingVoice voice;
-            announce(kind, text, voice, {}); // no display time: returns with the text up
+            announce(kind, text, services, {}); // no display time: returns with the text up
         } else {
             // announce() would go on into the display time; these are its steps up to the text.
             clearDesktopArea(plan.preClear.left(), plan.preClear.top(), plan.preClear.right() + 1, plan.preClear.bottom() + 1);
             pauseFor(10);
-            writeOnDesktop(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+            writeOnDesktop(services, text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
         }
         inCall.push_back(sequence.nsecsElapsed() / 1e6);
         onScreen.push_back(untilRed(sequence, probe));
@@ -90,8 +93,8 @@ void measure(const char *label, Announcement kind, const QString &text)
         // Just the drawing: path, picture and shape, without the window.
         clock.restart();
         const QPainterPath path = announcementPath(text, announcementFont(kAnnouncementFace, plan.pointSize));
-        const QRect window = announcementWindowRect(path, plan.at, QRect(QPoint(0, 0), screenSize()));
-        const QImage picture = announcementPicture(path, plan.at, window, Platform::instance().hasCompositor());
+        const QRect window = announcementWindowRect(path, plan.at, QRect(QPoint(0, 0), screen));
+        const QImage picture = announcementPicture(path, plan.at, window, services.painting.hasCompositor());
         volatile bool empty = picture.isNull();
         (void)empty;
         drawOnly.push_back(clock.nsecsElapsed() / 1e6);
@@ -111,12 +114,18 @@ int main(int argc, char **argv)
         std::printf("bench_announce needs an X server\n");
         return 1;
     }
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+    ClassDb db;
+    RecordingVoice voice;
+    RecordingPlayer sound;
+    const Services services{*system, db, voice, sound};
+    const QSize screen = screenSize(services.mouse);
     std::printf("from the call to the first red pixel read back from the server\n");
-    std::printf("screen %dx%d, compositing manager: %s; 25 runs each, medians\n", screenSize().width(),
-                screenSize().height(), Platform::instance().hasCompositor() ? "yes" : "no");
-    measure("count digit, 250 pt: 3", Announcement::CountDigit, QStringLiteral("3"));
-    measure("name, 160 pt: 王小明", Announcement::ChosenName, QStringLiteral("王小明"));
-    measure("name, 160 pt: 10 characters", Announcement::ChosenName, QStringLiteral("欧阳司马上官诸葛东方"));
-    measure("phrase, 120 pt: 还差一点点", Announcement::Phrase, QStringLiteral("还差一点点"));
+    std::printf("screen %dx%d, compositing manager: %s; 25 runs each, medians\n", screen.width(), screen.height(),
+                services.painting.hasCompositor() ? "yes" : "no");
+    measure(services, "count digit, 250 pt: 3", Announcement::CountDigit, QStringLiteral("3"));
+    measure(services, "name, 160 pt: 王小明", Announcement::ChosenName, QStringLiteral("王小明"));
+    measure(services, "name, 160 pt: 10 characters", Announcement::ChosenName, QStringLiteral("欧阳司马上官诸葛东方"));
+    measure(services, "phrase, 120 pt: 还差一点点", Announcement::Phrase, QStringLiteral("还差一点点"));
     return 0;
 }

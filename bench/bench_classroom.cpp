@@ -13,6 +13,7 @@
 #include "classroom/emoticonimage.h"
 #include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
 
@@ -68,7 +69,7 @@ void throwEmoticon(const QString &name)
 
 // What a 10 ms timer costs this process by itself, with nothing to do and
 // with one look at the mouse: the floor under the figures below.
-void baselineFigures()
+void baselineFigures(Mouse &mouse)
 {
     for (const bool askMouse : {false, true}) {
         QTimer timer;
@@ -78,7 +79,7 @@ void baselineFigures()
         QObject::connect(&timer, &QTimer::timeout, [&] {
             ++ticks;
             if (askMouse)
-                Platform::instance().cursorPos();
+                mouse.cursorPos();
         });
         const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
@@ -265,7 +266,8 @@ int main(int argc, char **argv)
     ClassDb db;
     RecordingVoice voice;
     RecordingPlayer sound;
-    Services services{Platform::instance(), db, voice, sound};
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+    Services services{*system, db, voice, sound};
     WindowSet windows(services);
     testWindows = &windows;
     launcher()->show();
@@ -278,7 +280,7 @@ int main(int argc, char **argv)
     for (int round = 1; round <= 3; ++round) {
         std::printf("-- round %d\n", round);
         if (wanted("floor"))
-            baselineFigures();
+            baselineFigures(services.mouse);
         if (wanted("glide")) {
             glideFigures(QStringLiteral("broad-grin"), 1);
             glideFigures(QStringLiteral("cat"), 0);

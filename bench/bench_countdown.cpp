@@ -11,6 +11,7 @@
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 void startClock(CountdownWindow &clock, const char *caption)
 {
-    countdown()->setCaption(QString::fromUtf8(caption));
+    clock.setCaption(QString::fromUtf8(caption));
     clock.hide();
     clock.show();
     part<PictureShape>(&clock, "shape")->apply();
@@ -139,7 +140,8 @@ int main(int argc, char **argv)
     ClassDb db;
     RecordingVoice voice;
     RecordingPlayer sound;
-    Services services{Platform::instance(), db, voice, sound};
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+    Services services{*system, db, voice, sound};
     CountdownWindow clock(services);
     stepFigures(clock);
     // On a shared machine the best of three runs is the program's own figure;

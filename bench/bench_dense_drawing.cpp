@@ -10,6 +10,7 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawingview.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QColor>
@@ -22,7 +23,7 @@
 
 namespace {
 
-double moveMs(QWidget *view, QPoint at)
+double moveMs(Mouse &mouse, QWidget *view, QPoint at)
 {
     QElapsedTimer timer;
     timer.start();
@@ -30,11 +31,11 @@ double moveMs(QWidget *view, QPoint at)
     QApplication::sendEvent(view, &move);
     QApplication::processEvents();
     // A round trip to the server: the painted frame has reached it.
-    Platform::instance().cursorPos();
+    mouse.cursorPos();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void penFigures()
+void penFigures(Mouse &mouse)
 {
     auto *view = drawingOverlay()->findChild<QWidget *>(QStringLiteral("view"));
     const QPoint start(400, 500);
@@ -42,7 +43,7 @@ void penFigures()
     QApplication::sendEvent(view, &press);
     std::vector<double> times;
     for (int i = 0; i < 300; ++i)
-        times.push_back(moveMs(view, QPoint(400 + i * 4, 500 + int(60 * std::sin(i / 12.0)))));
+        times.push_back(moveMs(mouse, view, QPoint(400 + i * 4, 500 + int(60 * std::sin(i / 12.0)))));
     QMouseEvent release(QEvent::MouseButtonRelease, start, view->mapToGlobal(start), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(view, &release);
     // The figures count only if the pen drew: red at a point of the path,
@@ -56,7 +57,7 @@ void penFigures()
                 median(times), times[times.size() * 95 / 100], drew ? "" : " -- BUT NO INK WAS DRAWN");
 }
 
-void snapshotFigures()
+void snapshotFigures(ScreenGrabber &grabber)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     std::vector<double> grabs, totals;
@@ -65,7 +66,7 @@ void snapshotFigures()
     for (int i = 0; i < 15; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QImage shot = Platform::instance().grabScreen(screen);
+        const QImage shot = grabber.grabScreen(screen);
         grabs.push_back(double(timer.nsecsElapsed()) / 1e6);
         canvas.setPicture(shot.convertToFormat(QImage::Format_RGB32));
         totals.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
         std::printf("no X server: run through tools/bench\n");
         return 0;
     }
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
     QScreen *screen = QGuiApplication::primaryScreen();
     std::printf("screen %dx%d logical at %.1f device pixels each\n", screen->size().width(), screen->size().height(),
                 screen->devicePixelRatio());
@@ -95,21 +97,21 @@ int main(int argc, char **argv)
         // the grab while it is up, then the tool's snapshot.
         QElapsedTimer timer;
         timer.start();
-        Platform::instance().prepareScreenGrab(screen);
+        system->screenGrabber().prepareScreenGrab(screen);
         const double readying = double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
-        const QImage first = Platform::instance().grabScreen(screen);
+        const QImage first = system->screenGrabber().grabScreen(screen);
         std::printf("first snapshot of the run: %.1f ms after the toolbar readied the grab (readying %.1f ms while "
                     "the toolbar is up)\n",
                     double(timer.nsecsElapsed()) / 1e6, readying);
     }
-    WindowSetFixture set(Platform::instance());
+    WindowSetFixture set(*system);
     launcher()->startDrawing();
     drawingToolbar()->choosePen();
     for (int i = 0; i < 50; ++i)
         QApplication::processEvents();
-    penFigures();
+    penFigures(system->mouse());
     drawingToolbar()->closeDrawing();
-    snapshotFigures();
+    snapshotFigures(system->screenGrabber());
     return 0;
 }

@@ -19,6 +19,8 @@
 #include "drawing/picturesaver.h"
 #include "drawing/toolstroke.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
+#include "platform/x11platform.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
 
@@ -86,6 +88,8 @@ struct Surface
     ToolbarValues values{Qt::red, "8", 0, Qt::green};
     int paints = 0;
     qint64 paintedPixels = 0;
+    // Its reading of the mouse is the round trip that closes a span.
+    X11Mouse mouse;
 
     explicit Surface(QSize size)
     {
@@ -138,7 +142,7 @@ struct Surface
             timer.start();
             send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
             QApplication::processEvents();
-            Platform::instance().cursorPos();
+            mouse.cursorPos();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         view->removeEventFilter(&counter);
@@ -204,7 +208,7 @@ double timedFrameMs(Surface &surface, const std::function<QRegion()> &command)
     timer.start();
     surface.view->update(command());
     QApplication::processEvents();
-    Platform::instance().cursorPos();
+    surface.mouse.cursorPos();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -305,7 +309,7 @@ void saveFigures()
             move.start();
             surface.send(QEvent::MouseMove, {300 + i * 3, 300 + round * 20 + (i % 7)}, Qt::NoButton, Qt::LeftButton);
             QApplication::processEvents();
-            Platform::instance().cursorPos();
+            surface.mouse.cursorPos();
             movesDuringSave.push_back(double(move.nsecsElapsed()) / 1e6);
         }
         surface.send(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
@@ -323,12 +327,13 @@ void saveFigures()
 
 void snapshotFigures()
 {
+    X11ScreenGrabber grabber;
     std::vector<double> times;
     DrawingCanvas canvas;
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        canvas.setPicture(Platform::instance().grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32));
+        canvas.setPicture(grabber.grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("snapshot %dx%d: median %.1f ms (grab and prepare the picture)\n", canvas.picture().width(),
@@ -337,7 +342,7 @@ void snapshotFigures()
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QImage snapshot = magnifierSnapshot(Platform::instance().grabScreen(QGuiApplication::primaryScreen()));
+        const QImage snapshot = magnifierSnapshot(grabber.grabScreen(QGuiApplication::primaryScreen()));
         magnifierShots.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("magnifier snapshot with margins: median %.1f ms\n", median(magnifierShots));
@@ -369,7 +374,7 @@ void followingCost(const char *what, MouseWatcher &watcher)
 void magnifierFigures(Services &services)
 {
     Magnifier magnifier(services);
-    magnifier.screenImage = magnifierSnapshot(Platform::instance().grabScreen(QGuiApplication::primaryScreen()));
+    magnifier.screenImage = magnifierSnapshot(services.screenGrabber.grabScreen(QGuiApplication::primaryScreen()));
     magnifier.show();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
@@ -702,6 +707,7 @@ int main(int argc, char **argv)
         saveFigures();
         return 0;
     }
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
     QTemporaryDir dir;
     DataFolder::setBaseDirForTests(dir.path());
     RecordingVoice voice;
@@ -709,7 +715,7 @@ int main(int argc, char **argv)
     // "magnifier" alone runs only the magnifier's figures.
     if (app.arguments().contains(QStringLiteral("magnifier"))) {
         ClassDb db;
-        Services services{Platform::instance(), db, voice, sound};
+        Services services{*system, db, voice, sound};
         magnifierFigures(services);
         return 0;
     }
@@ -721,14 +727,14 @@ int main(int argc, char **argv)
         saveFigures();
         snapshotFigures();
         ClassDb db;
-        Services services{Platform::instance(), db, voice, sound};
+        Services services{*system, db, voice, sound};
         magnifierFigures(services);
     }
 
     QDir(dir.path()).mkpath(QStringLiteral("data"));
     ClassDb::createNew(DataFolder::database());
     ClassDb windowsDb;
-    Services windowServices{Platform::instance(), windowsDb, voice, sound};
+    Services windowServices{*system, windowsDb, voice, sound};
     WindowSet windows(windowServices);
     testWindows = &windows;
     strokeCpuFigures();

@@ -4,6 +4,7 @@
 // Run on an X server with a window manager and the private speech service of
 // tools/xsession.sh (tools/bench starts both).
 #include "platform/alphawindow.h"
+#include "platform/windowsystem.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -23,9 +24,9 @@
 
 namespace {
 
-void shapingCost(const char *label, const QString &resource)
+void shapingCost(WindowPainting &painting, const char *label, const QString &resource)
 {
-    AlphaWindow window;
+    AlphaWindow window(painting);
     window.show();
     const QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::vector<double> fresh, cached;
@@ -213,8 +214,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString binDir = QCoreApplication::applicationDirPath() + "/..";
-    shapingCost("162x154", QStringLiteral(":/launcher/expanded.png"));
-    shapingCost("512x512", QStringLiteral(":/emoticons/broad-grin.png"));
+    {
+        const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+        shapingCost(system->painting(), "162x154", QStringLiteral(":/launcher/expanded.png"));
+        shapingCost(system->painting(), "512x512", QStringLiteral(":/emoticons/broad-grin.png"));
+    }
 
     QTemporaryDir dir;
     QFile::copy(binDir + "/ketang", dir.filePath("ketang"));

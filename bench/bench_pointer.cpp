@@ -10,6 +10,7 @@
 #include "components/pictureshape.h"
 #include "platform/motionsource.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "pointer/pointerwindow.h"
 #include "store/classdb.h"
 #include "benchsupport.h"
@@ -103,7 +104,7 @@ void movingWithoutPointerFigures()
                 seconds, (ownWakeups() - wakeups) / seconds, cpu, 100.0 * cpu / seconds);
 }
 
-void followingFigures(PointerWindow &pointer)
+void followingFigures(PointerWindow &pointer, Mouse &mouse)
 {
     QCursor::setPos(300, 200);
     pointer.show();
@@ -137,7 +138,7 @@ void followingFigures(PointerWindow &pointer)
 
     // Lag: a listener of its own tells when each motion happened; the
     // window's next move after it answers it.
-    std::unique_ptr<MotionSource> listener(Platform::instance().createMotionSource(nullptr));
+    std::unique_ptr<MotionSource> listener(mouse.createMotionSource(nullptr));
     if (!listener) {
         std::printf("no motion events on this server: lag not measured\n");
         pointer.close();
@@ -179,9 +180,10 @@ int main(int argc, char **argv)
     ClassDb db;
     RecordingVoice voice;
     RecordingPlayer sound;
-    Services services{Platform::instance(), db, voice, sound};
+    const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+    Services services{*system, db, voice, sound};
     PointerWindow pointer(services);
     movingWithoutPointerFigures();
-    followingFigures(pointer);
+    followingFigures(pointer, services.mouse);
     return 0;
 }

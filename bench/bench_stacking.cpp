@@ -3,8 +3,7 @@
 // window should be, and how often the program wakes up while nothing moves.
 // Run on an X server with a window manager (tools/bench).
 
-#include "platform/platform.h"
-#include "platform/stackingguard.h"
+#include "platform/x11platform.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -112,12 +111,13 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    X11Stacking stacking;
     QWidget window;
     window.setFixedSize(200, 120);
     window.move(100, 100);
     window.setStyleSheet(QStringLiteral("background: #FF00FF"));
     window.setAttribute(Qt::WA_StyledBackground);
-    Platform::instance().keepInFront(&window);
+    stacking.keepInFront(&window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
         missing.push_back(watcher.missingMs());
         const long long mapped = mappedAt(log);
         const long long raised = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     StackingGuard::instance().lastRaise().time_since_epoch()).count();
+                                     stacking.guard().lastRaise().time_since_epoch()).count();
         if (mapped > 0 && raised >= mapped)
             latencies.push_back((raised - mapped) / 1000.0);
         show.kill();

@@ -69,7 +69,7 @@ CountdownPresetsWindow::CountdownPresetsWindow(Services &services)
                            | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("countdownPresets"));
     setWindowTitle(QStringLiteral("倒计时自定义"));
     resize(186, 224);
@@ -120,7 +120,7 @@ void CountdownPresetsWindow::showEvent(QShowEvent *event)
 void CountdownPresetsWindow::onShown()
 {
     if (!m_placed) {
-        move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
+        move(centredIn(frameGeometry().size(), screenAreaUnderMouse(m_services.mouse)));
         m_placed = true;
     }
     if (!runDbAction(this, [this] { m_presets->open(); }))
@@ -171,7 +171,7 @@ void CountdownPresetsWindow::filterGridKey(QChar &Key)
     if (presetKeyAccepted(Key))
         return;
     Key = QChar();
-    m_services.platform.beep();
+    m_services.desktop.beep();
 }
 
 bool CountdownPresetsWindow::eventFilter(QObject *watched, QEvent *event)

@@ -27,9 +27,9 @@ const QString kAlarmSound = QStringLiteral("风铃");
 CountdownWindow::CountdownWindow(Services &services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
-    , m_dragger(services.platform)
+    , m_dragger(services.mouse)
 {
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     setObjectName(QStringLiteral("countdown"));
     setWindowTitle(QStringLiteral("倒计时"));
     // The clock comes up over a running presentation without taking the
@@ -84,7 +84,7 @@ void CountdownWindow::onShown()
     // Measured here, not at start: the big bold face is read only when the
     // clock is first needed.
     m_timeLabel->adjustSize();
-    const QRect screen = screenAreaUnderMouse();
+    const QRect screen = screenAreaUnderMouse(m_services.mouse);
     m_dropTop = screen.top() + 50;
     m_placement.placed(pos(), true);
     place(QPoint(screen.left() + screen.width() - 300, m_dropTop));
@@ -97,7 +97,7 @@ void CountdownWindow::onShown()
         return;
     secondsLeft = *seconds;
     tickTimer.start();
-    m_services.platform.keepAbove(this, nullptr);
+    m_services.stacking.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
 }
 

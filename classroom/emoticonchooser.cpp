@@ -46,7 +46,7 @@ EmoticonChooser::EmoticonChooser(Services &services)
                            | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("emoticonChooser"));
     setWindowTitle(QStringLiteral("表情选择"));
     setFixedSize(336, 210);
@@ -80,7 +80,7 @@ void EmoticonChooser::onShown()
 {
     // The rule looks at where the chooser stood before this showing.
     m_before = frameGeometry().topLeft();
-    m_mouse = m_services.platform.cursorPos();
+    m_mouse = m_services.mouse.cursorPos();
     move(chooserPosition(frameGeometry(), m_mouse, screenAreaAt(m_mouse)));
     keepPointerAbove(m_services, this);
     m_sinceShow.start();

@@ -13,10 +13,10 @@
 #include <QShowEvent>
 
 EmoticonWindow::EmoticonWindow(Services &services)
-    : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
+    : AlphaWindow(services.painting, nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
     , m_services(services)
 {
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     setObjectName(QStringLiteral("emoticonWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Until a still picture sizes it, an animated one sits in a window of
@@ -66,15 +66,15 @@ void EmoticonWindow::onShown()
     } else if (!m_still.isNull()) {
         showAlphaPicture(this, m_still);
     }
-    m_services.platform.keepAbove(this, nullptr);
+    m_services.stacking.keepAbove(this, nullptr);
     glideTimer.start();
     centreOnWorkArea();
 }
 
 void EmoticonWindow::centreOnWorkArea()
 {
-    QScreen *screen = screenUnderMouse();
-    m_screen = screen ? screen->geometry() : screenAreaUnderMouse();
+    QScreen *screen = screenUnderMouse(m_services.mouse);
+    m_screen = screen ? screen->geometry() : screenAreaUnderMouse(m_services.mouse);
     move(centredIn(size(), screen ? screen->availableGeometry() : m_screen));
 }
 

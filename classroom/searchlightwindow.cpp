@@ -18,12 +18,12 @@
 
 SearchlightWindow::SearchlightWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , mouseWatcher(services.platform)
+    , mouseWatcher(services.mouse)
     , m_services(services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
 {
-    services.platform.keepInFront(this, Platform::Layer::Cover);
+    services.stacking.keepInFront(this, Stacking::Layer::Cover);
     setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -47,7 +47,7 @@ void SearchlightWindow::showEvent(QShowEvent *event)
 
 void SearchlightWindow::onShown()
 {
-    setGeometry(screenAreaUnderMouse());
+    setGeometry(screenAreaUnderMouse(m_services.mouse));
     m_band.setLeft(0);
     m_band.setWidth(width());
     m_cutFor = QRect(); // the window may have a new size
@@ -87,7 +87,7 @@ void SearchlightWindow::grabEscape(int triesLeft)
 
 bool SearchlightWindow::followMouse()
 {
-    return followMouseTo(m_services.platform.cursorPos());
+    return followMouseTo(m_services.mouse.cursorPos());
 }
 
 bool SearchlightWindow::followMouseTo(QPoint globalMouse)

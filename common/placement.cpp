@@ -22,6 +22,13 @@ int distanceBetween(const QRect &a, const QRect &b)
     return dx + dy;
 }
 
+QScreen *screenAtOrPrimary(QPoint point)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(point))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 QPoint nearMousePosition(const QRect &windowRect, const QPoint &mouse, const QRect &screen)
@@ -41,35 +48,32 @@ QPoint nearMousePosition(const QRect &windowRect, const QPoint &mouse, const QSi
     return nearMousePosition(windowRect, mouse, QRect(QPoint(0, 0), screen));
 }
 
-void placeNearMouse(QWidget *form)
+void placeNearMouse(QWidget *form, Mouse &mouse)
 {
     const QRect rect(form->pos(), form->frameGeometry().size());
-    form->move(nearMousePosition(rect, Platform::instance().cursorPos(), screenAreaUnderMouse()));
+    const QPoint at = mouse.cursorPos();
+    form->move(nearMousePosition(rect, at, screenAreaAt(at)));
 }
 
-QScreen *screenUnderMouse()
+QScreen *screenUnderMouse(Mouse &mouse)
 {
-    if (QScreen *screen = QGuiApplication::screenAt(Platform::instance().cursorPos()))
-        return screen;
-    return QGuiApplication::primaryScreen();
+    return screenAtOrPrimary(mouse.cursorPos());
 }
 
-QRect screenAreaUnderMouse()
+QRect screenAreaUnderMouse(Mouse &mouse)
 {
-    QScreen *screen = screenUnderMouse();
-    return screen ? screen->geometry() : kNoScreenArea;
+    return screenAreaAt(mouse.cursorPos());
 }
 
-QSize screenSize()
+QSize screenSize(Mouse &mouse)
 {
-    return screenAreaUnderMouse().size();
+    return screenAreaUnderMouse(mouse).size();
 }
 
 QRect screenAreaAt(QPoint point)
 {
-    if (QScreen *screen = QGuiApplication::screenAt(point))
-        return screen->geometry();
-    return screenAreaUnderMouse();
+    QScreen *screen = screenAtOrPrimary(point);
+    return screen ? screen->geometry() : kNoScreenArea;
 }
 
 QRect screenAreaOf(const QRect &frame)

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class Mouse;
 class QScreen;
 class QWidget;
 
@@ -14,18 +15,18 @@ QPoint nearMousePosition(const QRect &windowRect, const QPoint &mouse, const QRe
 // The same on a screen whose top left corner is (0, 0).
 QPoint nearMousePosition(const QRect &windowRect, const QPoint &mouse, const QSize &screen);
 // Moves a window next to the mouse pointer, inside the screen the mouse is on.
-void placeNearMouse(QWidget *window);
+void placeNearMouse(QWidget *window, Mouse &mouse);
 
 // A tool opens on the screen the teacher is working on: the one under the
 // mouse, or the primary screen when the mouse is on none (nullptr only
 // while the application has no screen at all).
-QScreen *screenUnderMouse();
+QScreen *screenUnderMouse(Mouse &mouse);
 // That screen's area in desktop coordinates.
-QRect screenAreaUnderMouse();
+QRect screenAreaUnderMouse(Mouse &mouse);
 // Size of the screen under the mouse.
-QSize screenSize();
-// The area of the screen that holds `point`; the one under the mouse when
-// no screen does.
+QSize screenSize(Mouse &mouse);
+// The area of the screen that holds `point`; the primary screen's when no
+// screen does.
 QRect screenAreaAt(QPoint point);
 // The area of the screen a window stands on: the screen that holds most of
 // it, or the nearest one when it lies on none.

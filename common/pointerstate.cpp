@@ -7,7 +7,7 @@
 void PointerState::keepAbove(QWidget *owner)
 {
     if (m_window)
-        m_platform.keepAbove(m_window, owner);
+        m_stacking.keepAbove(m_window, owner);
 }
 
 void keepPointerAbove(const Services &services, QWidget *window)

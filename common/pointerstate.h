@@ -1,6 +1,6 @@
 #pragma once
 
-class Platform;
+class Stacking;
 class QWidget;
 
 // The teaching pointer's pictures, in the order the menus and the settings
@@ -13,7 +13,7 @@ enum class PointerPicture { Bamboo, Pencil, BigArrow, Ruler, Finger };
 class PointerState
 {
 public:
-    explicit PointerState(Platform &platform) : m_platform(platform) {}
+    explicit PointerState(Stacking &stacking) : m_stacking(stacking) {}
 
     // The picture the pointer window shows at its next show.
     PointerPicture picture = PointerPicture::Bamboo;
@@ -29,6 +29,6 @@ public:
     void keepAbove(QWidget *owner);
 
 private:
-    Platform &m_platform;
+    Stacking &m_stacking;
     QWidget *m_window = nullptr;
 };

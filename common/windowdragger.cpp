@@ -9,11 +9,11 @@ std::optional<QPoint> WindowDragger::moveTo(const QWidget *window, QPoint at, Qt
 {
     // The physical button is asked too: some window managers deliver moves
     // without the button state while a frameless window is dragged.
-    if (!m_platform.leftButtonDown() && !(buttons & Qt::LeftButton))
+    if (!m_mouse.leftButtonDown() && !(buttons & Qt::LeftButton))
         return std::nullopt;
     // The edges are those of the screen the mouse is on, so a window dragged
     // across to the next screen sticks to that screen's edges there.
-    return snapToEdges(window->pos() + at - m_grip, screenAreaAt(m_platform.cursorPos()).topLeft());
+    return snapToEdges(window->pos() + at - m_grip, screenAreaAt(m_mouse.cursorPos()).topLeft());
 }
 
 QPoint snapToEdges(const QPoint &target, const QPoint &screenCorner)

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class Platform;
+class Mouse;
 class QWidget;
 
 // Lets the teacher drag a frameless window by its background: a press
@@ -15,7 +15,7 @@ class QWidget;
 class WindowDragger
 {
 public:
-    explicit WindowDragger(Platform &platform) : m_platform(platform) {}
+    explicit WindowDragger(Mouse &mouse) : m_mouse(mouse) {}
 
     // `at` is in the window's own coordinates.
     void press(QPoint at) { m_grip = at; }
@@ -24,7 +24,7 @@ public:
     std::optional<QPoint> moveTo(const QWidget *window, QPoint at, Qt::MouseButtons buttons) const;
 
 private:
-    Platform &m_platform;
+    Mouse &m_mouse;
     QPoint m_grip;
 };
 

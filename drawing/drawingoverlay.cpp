@@ -30,8 +30,8 @@ DrawingOverlay::DrawingOverlay(Services &services)
 {
     setObjectName(QStringLiteral("drawingOverlay"));
     setWindowTitle(QStringLiteral("画图"));
-    services.platform.keepInFront(this, Platform::Layer::Cover);
-    m_keyboard = new KeyboardReturn(this, services.platform);
+    services.stacking.keepInFront(this, Stacking::Layer::Cover);
+    m_keyboard = new KeyboardReturn(this, services.keyboard);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Maximised rather than merely screen-sized: a window manager raises a
@@ -66,10 +66,10 @@ void DrawingOverlay::showEvent(QShowEvent *event)
 
 void DrawingOverlay::onShown()
 {
-    m_screen = screenUnderMouse();
+    m_screen = screenUnderMouse(m_services.mouse);
     if (m_screen)
         setGeometry(m_screen->geometry());
-    m_services.platform.reportMovesOnce(this);
+    m_services.mouse.reportMovesOnce(this);
     if (doodleMode())
         startDoodle();
     else
@@ -146,8 +146,8 @@ QImage DrawingOverlay::snapshotWithout(const QList<QWidget *> &windows)
     // Give the server time to take the hidden windows off the screen, and a
     // window that was closed just before (the settings dialog) with them.
     pauseFor(80);
-    QImage screen = m_services.platform.grabScreen(m_screen);
-    const QSize size = m_screen ? m_screen->size() : screenSize();
+    QImage screen = m_services.screenGrabber.grabScreen(m_screen);
+    const QSize size = m_screen ? m_screen->size() : screenSize(m_services.mouse);
     if (screen.deviceIndependentSize().toSize() != size) {
         QImage blank(size, QImage::Format_RGB32);
         blank.fill(Qt::white);
@@ -170,7 +170,7 @@ void DrawingOverlay::startDoodle()
     m_textBox->discard();
     if (QWidget *pointer = pointerWindow()) {
         // The pointer moves over the overlay at every frame.
-        m_services.platform.keepContentsWhenCovered(this);
+        m_services.painting.keepContentsWhenCovered(this);
         pointer->show();
         keepPointerAbove(m_services, this);
     }
@@ -189,7 +189,7 @@ void DrawingOverlay::startDrawing()
     m_textBox->discard();
     m_drawingShown = true;
     if (m_toolbar)
-        m_services.platform.keepAbove(m_toolbar, this);
+        m_services.stacking.keepAbove(m_toolbar, this);
 }
 
 void DrawingOverlay::hideEvent(QHideEvent *event)
@@ -289,7 +289,7 @@ void DrawingOverlay::paintChanged(const QRegion &area)
         painter.translate(-offset);
         m_canvas.paint(painter, area);
     };
-    if (!childAbovePicture(onWindow) && m_services.platform.paintAtOnce(this, onWindow, paint))
+    if (!childAbovePicture(onWindow) && m_services.painting.paintAtOnce(this, onWindow, paint))
         return;
     QWidget *shown = m_view->isVisible() ? static_cast<QWidget *>(m_view) : this;
     shown->update(area.translated(-pictureOffset(shown)));

@@ -30,9 +30,9 @@
 DrawingToolbar::DrawingToolbar(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
-    , m_dragger(services.platform)
+    , m_dragger(services.mouse)
 {
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     setObjectName(QStringLiteral("drawingToolbar"));
     setWindowTitle(QStringLiteral("画图工具"));
     m_background = loadPicture(QStringLiteral(":/toolbar/background.png"));
@@ -141,7 +141,7 @@ void DrawingToolbar::onShown()
     // the platform readies it while the teacher moves to the button.
     QTimer::singleShot(50, this, [this] {
         if (isVisible())
-            m_services.platform.prepareScreenGrab(screenUnderMouse());
+            m_services.screenGrabber.prepareScreenGrab(screenUnderMouse(m_services.mouse));
     });
 }
 
@@ -276,8 +276,8 @@ void DrawingToolbar::openMagnifier()
     // As long as the overlay waits before its copy: the server must take the
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
-    QScreen *screen = screenUnderMouse();
-    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen(screen));
+    QScreen *screen = screenUnderMouse(m_services.mouse);
+    m_magnifier->screenImage = magnifierSnapshot(m_services.screenGrabber.grabScreen(screen));
     m_magnifier->screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
     m_magnifier->show();
 }
@@ -336,7 +336,7 @@ bool DrawingToolbar::widthKeyAccepted(QChar key)
 {
     if (widthKeyAllowed(key))
         return true;
-    m_services.platform.beep();
+    m_services.desktop.beep();
     return false;
 }
 
@@ -353,7 +353,7 @@ bool DrawingToolbar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_penWidthEdit && event->type() == QEvent::MouseButtonPress) {
         // The window manager never gives a window in front the keyboard.
-        m_services.platform.takeKeyboard(this);
+        m_services.keyboard.takeKeyboard(this);
     }
     if (watched == m_penWidthEdit && event->type() == QEvent::KeyPress) {
         // Only keys that type a character are filtered; arrows, Delete and

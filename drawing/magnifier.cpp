@@ -15,17 +15,17 @@
 Magnifier::Magnifier(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
                            | Qt::X11BypassWindowManagerHint)
-    , mouseWatcher(services.platform)
+    , mouseWatcher(services.mouse)
     , m_services(services)
 {
-    services.platform.keepInFront(this);
+    services.stacking.keepInFront(this);
     setObjectName(QStringLiteral("magnifier"));
     setWindowTitle(QStringLiteral("放大镜"));
     setFixedSize(magnifierSize);
     // Each tick paints the whole window from the snapshot.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    move(centredIn(size(), screenAreaUnderMouse()));
+    move(centredIn(size(), screenAreaUnderMouse(m_services.mouse)));
     connect(&mouseWatcher, &MouseWatcher::moved, this, &Magnifier::showAreaAround);
 }
 
@@ -59,7 +59,7 @@ void Magnifier::hideEvent(QHideEvent *event)
 
 void Magnifier::followMouse()
 {
-    showAreaAround(m_services.platform.cursorPos());
+    showAreaAround(m_services.mouse.cursorPos());
 }
 
 void Magnifier::showAreaAround(QPoint mouse)

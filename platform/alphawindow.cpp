@@ -7,8 +7,9 @@
 #include <QMoveEvent>
 #include <QPainter>
 
-AlphaWindow::AlphaWindow(QWidget *parent, Qt::WindowFlags extraFlags)
+AlphaWindow::AlphaWindow(WindowPainting &painting, QWidget *parent, Qt::WindowFlags extraFlags)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | extraFlags)
+    , m_painting(painting)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -91,7 +92,7 @@ void AlphaWindow::applyPicture()
     // colours on the screen unblended: a soft glow of low alpha would show as
     // a dark smudge over whatever lies below. Its own colour, unblended, keeps
     // a glow a glow.
-    m_blended = Platform::instance().hasCompositor();
+    m_blended = m_painting.hasCompositor();
     const QPair<qint64, bool> key(m_picture.cacheKey(), m_blended);
     auto prepared = m_prepared.constFind(key);
     if (prepared == m_prepared.constEnd()) {
@@ -126,7 +127,7 @@ void AlphaWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         m_placement.placed(pos(), true);
     // A compositing manager may have come or gone while the window was hidden.
-    if (!m_picture.isNull() && Platform::instance().hasCompositor() != m_blended)
+    if (!m_picture.isNull() && m_painting.hasCompositor() != m_blended)
         applyPicture();
 }
 

@@ -6,16 +6,18 @@
 #include <QImage>
 #include <QWidget>
 
+class WindowPainting;
+
 // A frameless window whose whole look is one 32-bit picture with its alpha:
 // it takes the picture's size, blends partly transparent pixels where a
 // compositing manager runs (without one, shows every pixel that is not fully
 // transparent in its own colour), and lets the mouse through fully
-// transparent pixels everywhere.
+// transparent pixels everywhere. `painting` tells whether anything blends.
 class AlphaWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AlphaWindow(QWidget *parent = nullptr, Qt::WindowFlags extraFlags = {});
+    explicit AlphaWindow(WindowPainting &painting, QWidget *parent = nullptr, Qt::WindowFlags extraFlags = {});
 
     // Replaces look, size and hit area at once; the top left corner stays.
     void showPicture(const QImage &picture);
@@ -40,6 +42,7 @@ private:
     void applyPicture();
     static QRegion opaqueBlocks(const QImage &picture, int ratio, bool partlyCovered);
 
+    WindowPainting &m_painting;
     QImage m_picture;
     QImage m_shown;
     bool m_blended = false;

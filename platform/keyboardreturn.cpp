@@ -3,17 +3,17 @@
 #include <QEvent>
 #include <QWidget>
 
-KeyboardReturn::KeyboardReturn(QWidget *window, Platform &platform)
+KeyboardReturn::KeyboardReturn(QWidget *window, KeyboardFocus &keyboard)
     : QObject(window)
     , m_window(window)
-    , m_platform(platform)
+    , m_keyboard(keyboard)
 {
     window->installEventFilter(this);
 }
 
 void KeyboardReturn::takeKeyboard()
 {
-    m_platform.takeKeyboard(m_window);
+    m_keyboard.takeKeyboard(m_window);
 }
 
 bool KeyboardReturn::eventFilter(QObject *watched, QEvent *event)
@@ -23,11 +23,11 @@ bool KeyboardReturn::eventFilter(QObject *watched, QEvent *event)
     // Show arrives before the window is mapped, while the keyboard is still
     // where the teacher left it.
     if (event->type() == QEvent::Show && !m_remembered) {
-        m_previous = m_platform.rememberActiveWindow();
+        m_previous = m_keyboard.rememberActiveWindow();
         m_remembered = true;
     } else if (event->type() == QEvent::Hide && m_remembered) {
         m_remembered = false;
-        m_platform.activateWindow(m_previous);
+        m_keyboard.activateWindow(m_previous);
     }
     return false;
 }

@@ -14,7 +14,7 @@ class QWidget;
 class KeyboardReturn : public QObject
 {
 public:
-    KeyboardReturn(QWidget *window, Platform &platform);
+    KeyboardReturn(QWidget *window, KeyboardFocus &keyboard);
 
     // For windows that bypass the window manager: take the keyboard now.
     void takeKeyboard();
@@ -24,7 +24,7 @@ protected:
 
 private:
     QWidget *m_window;
-    Platform &m_platform;
+    KeyboardFocus &m_keyboard;
     quintptr m_previous = 0;
     bool m_remembered = false;
 };

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-MouseWatcher::MouseWatcher(Platform &platform, QObject *parent)
+MouseWatcher::MouseWatcher(Mouse &mouse, QObject *parent)
     : QObject(parent)
-    , m_platform(platform)
+    , m_mouse(mouse)
 {
     m_frame.setSingleShot(true);
     m_frame.setTimerType(Qt::PreciseTimer);
@@ -29,12 +29,12 @@ void MouseWatcher::start()
         m_frame.setInterval(frameMilliseconds());
         // A source per watch: while nobody watches, the window system sends
         // nothing at all.
-        m_source = m_platform.createMotionSource(this);
+        m_source = m_mouse.createMotionSource(this);
         if (m_source)
             connect(m_source, &MotionSource::motion, this, &MouseWatcher::onMotion);
         qApp->installEventFilter(this);
     }
-    m_last = m_platform.cursorPos();
+    m_last = m_mouse.cursorPos();
     m_lastLag = -1;
     // Like any report, followed by a frame that ends in rested() when the
     // mouse keeps still.
@@ -57,7 +57,7 @@ void MouseWatcher::stop()
 
 bool MouseWatcher::followNow()
 {
-    const QPoint mouse = m_platform.cursorPos();
+    const QPoint mouse = m_mouse.cursorPos();
     if (mouse == m_last)
         return false;
     m_last = mouse;
@@ -127,7 +127,7 @@ void MouseWatcher::onFrameEnd()
 void MouseWatcher::report(qint64 oldestMotion)
 {
     const std::optional<QPoint> read = m_source ? m_source->readPosition() : std::nullopt;
-    reportAt(read ? *read : m_platform.cursorPos(), oldestMotion);
+    reportAt(read ? *read : m_mouse.cursorPos(), oldestMotion);
 }
 
 void MouseWatcher::reportAt(QPoint mouse, qint64 oldestMotion)

@@ -9,7 +9,7 @@
 #include <optional>
 
 class MotionSource;
-class Platform;
+class Mouse;
 
 // Reports where the mouse is whenever it moved, at most once per frame of
 // the screen, and sleeps while the mouse rests: the window system wakes it
@@ -22,7 +22,7 @@ class MouseWatcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit MouseWatcher(Platform &platform, QObject *parent = nullptr);
+    explicit MouseWatcher(Mouse &mouse, QObject *parent = nullptr);
     ~MouseWatcher() override;
 
     // Reports the position at once, even unchanged, then every move.
@@ -56,7 +56,7 @@ private:
     void report(qint64 oldestMotion);
     void reportAt(QPoint mouse, qint64 oldestMotion);
 
-    Platform &m_platform;
+    Mouse &m_mouse;
     QPointer<MotionSource> m_source;
     // Started by each report: until it ends, motions only accumulate.
     QTimer m_frame;

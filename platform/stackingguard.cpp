@@ -23,13 +23,13 @@ xcb_connection_t *connection()
 
 } // namespace
 
-StackingGuard &StackingGuard::instance()
+StackingGuard::~StackingGuard()
 {
-    static StackingGuard guard;
-    return guard;
+    // Its handlers reach this guard; ending it disconnects from the server.
+    delete m_notifier;
 }
 
-void StackingGuard::add(QWidget *window, Platform::Layer layer)
+void StackingGuard::add(QWidget *window, Stacking::Layer layer)
 {
     if (!window || keeps(window))
         return;

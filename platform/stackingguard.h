@@ -19,13 +19,17 @@ class QWidget;
 // "keep above" windows (openbox, metacity), so ours bypass the window
 // manager and are raised again whenever the server reports another window
 // stacked over them. Nothing runs while nothing on the screen moves.
+// X11Stacking owns the one the program uses.
 class StackingGuard
 {
 public:
-    static StackingGuard &instance();
+    StackingGuard() = default;
+    ~StackingGuard();
+    StackingGuard(const StackingGuard &) = delete;
+    StackingGuard &operator=(const StackingGuard &) = delete;
 
     // Before the window is first shown.
-    void add(QWidget *window, Platform::Layer layer);
+    void add(QWidget *window, Stacking::Layer layer);
     // Puts a kept window at the top of its layer and restacks.
     void bringToTop(QWidget *window);
     bool keeps(QWidget *window) const;
@@ -43,7 +47,7 @@ public:
 private:
     struct Kept {
         QPointer<QWidget> window;
-        Platform::Layer layer;
+        Stacking::Layer layer;
     };
 
     void watchRoot();
@@ -57,7 +61,8 @@ private:
     static QList<QWidget *> openPopupsBottomToTop();
 
     // Our own connection to the server, on which the root's children are
-    // reported, and the notifier of its socket (owned by the application).
+    // reported, and the notifier of its socket (owned by the application,
+    // ended with the guard when the guard goes first).
     xcb_connection_t *m_watch = nullptr;
     QPointer<QSocketNotifier> m_notifier;
     // Listens again two frames after our own window's last move (owned by the

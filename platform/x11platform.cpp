@@ -1,17 +1,15 @@
 #include "x11platform.h"
 
-#include "sharedmemorygrab.h"
 #include "motionsource.h"
+#include "paintatonce.h"
 #include "rawmotionsource.h"
-#include "stackingguard.h"
+#include "sharedmemorygrab.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -47,28 +45,6 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     free(reply);
     return atom;
 }
-
-Platform *g_platform = nullptr;
-
-} // namespace
-
-Platform &Platform::instance()
-{
-    if (!g_platform) {
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            g_platform = new X11Platform;
-        else
-            g_platform = new StandInPlatform;
-    }
-    return *g_platform;
-}
-
-void Platform::setInstance(Platform *platform)
-{
-    g_platform = platform;
-}
-
-namespace {
 
 // Keeps one window raised above the window that last took ownership of it.
 // The kept window bypasses the window manager, so one raise puts it over
@@ -145,22 +121,83 @@ private:
 
 } // namespace
 
-void X11Platform::keepAbove(QWidget *window, QWidget *owner)
+void X11Stacking::keepInFront(QWidget *window, Layer layer)
+{
+    m_guard.add(window, layer);
+}
+
+void X11Stacking::keepAbove(QWidget *window, QWidget *owner)
 {
     if (!window)
         return;
-    if (StackingGuard::instance().keeps(window))
-        StackingGuard::instance().bringToTop(window);
+    if (m_guard.keeps(window))
+        m_guard.bringToTop(window);
     else
         AboveOwner::of(window)->setOwner(owner);
 }
 
-void X11Platform::keepInFront(QWidget *window, Layer layer)
+void X11Stacking::moveWindow(QWidget *window, QPoint topLeft)
 {
-    StackingGuard::instance().add(window, layer);
+    xcb_connection_t *c = connection();
+    // Until it is on the screen Qt must hear of its mapping: Qt's own move.
+    const bool onScreen = window->isWindow() && window->isVisible() && window->windowHandle()
+        && window->windowHandle()->isExposed();
+    if (!c || !onScreen || window->devicePixelRatioF() != 1.0) {
+        window->move(topLeft);
+        return;
+    }
+    const auto id = xcb_window_t(window->winId());
+    if (!m_quietlyMoving.contains(window)) {
+        // Qt answers every ConfigureNotify of a top-level window with up to
+        // five round trips to the server (its position, its frame) and
+        // rewrites the size hints at every move of its own: while the
+        // window follows the mouse, Qt is told nothing until it settles.
+        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        if (!attributes) {
+            window->move(topLeft);
+            return;
+        }
+        m_quietlyMoving.insert(window, attributes->your_event_mask);
+        QObject::connect(window, &QObject::destroyed, &m_watches, [this, window] { m_quietlyMoving.remove(window); });
+        const uint32_t quiet[] = {attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY)};
+        free(attributes);
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
+        tellNoFrame(c, id);
+    }
+    m_guard.ownWindowMoving();
+    const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(c);
 }
 
-quintptr X11Platform::rememberActiveWindow()
+void X11Stacking::settleWindow(QWidget *window, QPoint topLeft)
+{
+    xcb_connection_t *c = connection();
+    const auto found = m_quietlyMoving.find(window);
+    if (!c || found == m_quietlyMoving.end())
+        return;
+    const uint32_t chosen[] = {found.value()};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_EVENT_MASK, chosen);
+    m_quietlyMoving.erase(found);
+    // Qt still believes the window stands where it last put it: its own
+    // move brings it up to date, and the server's answer reaches it again.
+    window->move(topLeft);
+    xcb_flush(c);
+}
+
+void X11Stacking::tellNoFrame(xcb_connection_t *c, quint32 window)
+{
+    // Asked for the frame of a window without this property, Qt walks up
+    // the window tree: three more round trips at every settling.
+    if (m_frameless.contains(window))
+        return;
+    m_frameless.insert(window);
+    const uint32_t noFrame[] = {0, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                        32, 4, noFrame);
+}
+
+quintptr X11KeyboardFocus::rememberActiveWindow()
 {
     xcb_connection_t *c = connection();
     if (!c)
@@ -181,7 +218,7 @@ quintptr X11Platform::rememberActiveWindow()
     return window;
 }
 
-void X11Platform::activateWindow(quintptr window)
+void X11KeyboardFocus::activateWindow(quintptr window)
 {
     xcb_connection_t *c = connection();
     if (!c || window == 0)
@@ -200,7 +237,7 @@ void X11Platform::activateWindow(quintptr window)
     xcb_flush(c);
 }
 
-void X11Platform::takeKeyboard(QWidget *window)
+void X11KeyboardFocus::takeKeyboard(QWidget *window)
 {
     xcb_connection_t *c = connection();
     if (!c || !window || !window->isVisible())
@@ -211,44 +248,25 @@ void X11Platform::takeKeyboard(QWidget *window)
     xcb_flush(c);
 }
 
-void X11Platform::keepContentsWhenCovered(QWidget *window)
+QPoint X11Mouse::cursorPos()
 {
-    xcb_connection_t *c = connection();
-    if (!c || !window->isWindow())
-        return;
-    // Servers without backing store ignore the wish and send exposures.
-    const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
-    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
-    xcb_flush(c);
+    return QCursor::pos();
 }
 
-bool X11Platform::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
+bool X11Mouse::leftButtonDown()
 {
-    // Qt's shared-memory backing store asks the server for a round trip
-    // before painting over a part it handed over since the last one: two
-    // more wake-ups per repaint of a stroke, whose every repaint overlaps
-    // the one before. Painting into the backing store's picture between
-    // Qt's own paints skips that wait; the hand-over after it brings the
-    // server up to date whatever it had read before. Only an opaque window
-    // with an unscaled picture of its own size is painted this way: Qt
-    // clears a translucent window's picture before each of its paints, and
-    // with a scale factor it prepares its view of the picture at each one.
-    QBackingStore *store = window->isWindow() ? window->backingStore() : nullptr;
-    QWindow *handle = window->windowHandle();
-    QPaintDevice *device = store && handle && handle->isExposed() ? store->paintDevice() : nullptr;
-    auto *picture = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    const bool usable = picture && picture->size() == window->size() && window->devicePixelRatioF() == 1.0
-        && !window->testAttribute(Qt::WA_TranslucentBackground)
-        && (picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32_Premultiplied);
-    if (!usable)
-        return false;
-    {
-        QPainter painter(picture);
-        painter.setClipRegion(area);
-        paint(painter);
-    }
-    store->flush(area, handle);
-    return true;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    auto reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
+    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+    free(reply);
+    return down;
+}
+
+MotionSource *X11Mouse::createMotionSource(QObject *parent)
+{
+    return RawMotionSource::create(parent);
 }
 
 namespace {
@@ -268,7 +286,7 @@ QList<uint32_t> selectionOf(uint16_t device, QList<uint32_t> bits)
 
 } // namespace
 
-void X11Platform::reportMovesOnce(QWidget *window)
+void X11Mouse::reportMovesOnce(QWidget *window)
 {
     xcb_connection_t *c = connection();
     if (!c || !window->isWindow() || !window->isVisible())
@@ -305,7 +323,7 @@ void X11Platform::reportMovesOnce(QWidget *window)
     xcb_flush(c);
 }
 
-bool X11Platform::hasCompositor()
+bool X11WindowPainting::hasCompositor()
 {
     xcb_connection_t *c = connection();
     if (!c)
@@ -321,86 +339,20 @@ bool X11Platform::hasCompositor()
     return owned;
 }
 
-QPoint X11Platform::cursorPos()
-{
-    return QCursor::pos();
-}
-
-void X11Platform::moveWindow(QWidget *window, QPoint topLeft)
+void X11WindowPainting::keepContentsWhenCovered(QWidget *window)
 {
     xcb_connection_t *c = connection();
-    // Until it is on the screen Qt must hear of its mapping: Qt's own move.
-    const bool onScreen = window->isWindow() && window->isVisible() && window->windowHandle()
-        && window->windowHandle()->isExposed();
-    if (!c || !onScreen || window->devicePixelRatioF() != 1.0) {
-        window->move(topLeft);
+    if (!c || !window->isWindow())
         return;
-    }
-    const auto id = xcb_window_t(window->winId());
-    if (!m_quietlyMoving.contains(window)) {
-        // Qt answers every ConfigureNotify of a top-level window with up to
-        // five round trips to the server (its position, its frame) and
-        // rewrites the size hints at every move of its own: while the
-        // window follows the mouse, Qt is told nothing until it settles.
-        auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-        if (!attributes) {
-            window->move(topLeft);
-            return;
-        }
-        m_quietlyMoving.insert(window, attributes->your_event_mask);
-        QObject::connect(window, &QObject::destroyed, [this, window] { m_quietlyMoving.remove(window); });
-        const uint32_t quiet[] = {attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY)};
-        free(attributes);
-        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, quiet);
-        tellNoFrame(c, id);
-    }
-    StackingGuard::instance().ownWindowMoving();
-    const uint32_t position[] = {uint32_t(topLeft.x()), uint32_t(topLeft.y())};
-    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    // Servers without backing store ignore the wish and send exposures.
+    const uint32_t always[] = {XCB_BACKING_STORE_ALWAYS};
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, always);
     xcb_flush(c);
 }
 
-void X11Platform::settleWindow(QWidget *window, QPoint topLeft)
+bool X11WindowPainting::paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint)
 {
-    xcb_connection_t *c = connection();
-    const auto found = m_quietlyMoving.find(window);
-    if (!c || found == m_quietlyMoving.end())
-        return;
-    const uint32_t chosen[] = {found.value()};
-    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_EVENT_MASK, chosen);
-    m_quietlyMoving.erase(found);
-    // Qt still believes the window stands where it last put it: its own
-    // move brings it up to date, and the server's answer reaches it again.
-    window->move(topLeft);
-    xcb_flush(c);
-}
-
-void X11Platform::tellNoFrame(xcb_connection_t *c, quint32 window)
-{
-    // Asked for the frame of a window without this property, Qt walks up
-    // the window tree: three more round trips at every settling.
-    if (m_frameless.contains(window))
-        return;
-    m_frameless.insert(window);
-    const uint32_t noFrame[] = {0, 0, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
-                        32, 4, noFrame);
-}
-
-MotionSource *X11Platform::createMotionSource(QObject *parent)
-{
-    return RawMotionSource::create(parent);
-}
-
-bool X11Platform::leftButtonDown()
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return QGuiApplication::mouseButtons() & Qt::LeftButton;
-    auto reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
-    const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
-    free(reply);
-    return down;
+    return paintIntoBackingStore(window, area, paint);
 }
 
 namespace {
@@ -415,7 +367,7 @@ QRect serverArea(const QScreen *screen)
 
 } // namespace
 
-QImage X11Platform::grabScreen(QScreen *screen)
+QImage X11ScreenGrabber::grabScreen(QScreen *screen)
 {
     if (!screen)
         return {};
@@ -429,7 +381,7 @@ QImage X11Platform::grabScreen(QScreen *screen)
     return screen->grabWindow(0).toImage();
 }
 
-void X11Platform::prepareScreenGrab(QScreen *screen)
+void X11ScreenGrabber::prepareScreenGrab(QScreen *screen)
 {
     // A first grab into fresh shared memory costs a page fault every 4 KiB
     // on both sides, several times the grab itself on a 4K screen; a grab
@@ -440,18 +392,18 @@ void X11Platform::prepareScreenGrab(QScreen *screen)
         grabWithSharedMemory(c, rootWindow(c), serverArea(screen));
 }
 
-void X11Platform::openWithDesktop(const QString &fileOrUrl)
+void X11Desktop::openWithDesktop(const QString &fileOrUrl)
 {
     const QUrl url = QUrl::fromUserInput(fileOrUrl, QString(), QUrl::AssumeLocalFile);
     QDesktopServices::openUrl(url);
 }
 
-bool X11Platform::startProgram(const QString &program, const QStringList &arguments)
+bool X11Desktop::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
 }
 
-bool X11Platform::execAppWait(const QString &program, const QStringList &arguments)
+bool X11Desktop::execAppWait(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -469,55 +421,7 @@ bool X11Platform::execAppWait(const QString &program, const QStringList &argumen
     return true;
 }
 
-void X11Platform::beep()
+void X11Desktop::beep()
 {
     QApplication::beep();
-}
-
-void StandInPlatform::keepAbove(QWidget *window, QWidget *owner)
-{
-    owners[window] = owner;
-}
-
-void StandInPlatform::moveWindow(QWidget *window, QPoint topLeft)
-{
-    window->move(topLeft);
-}
-
-MotionSource *StandInPlatform::createMotionSource(QObject *parent)
-{
-    auto *source = new MotionSource(parent);
-    motionSources.removeAll(nullptr);
-    motionSources << source;
-    return source;
-}
-
-void StandInPlatform::moveMouse(QPoint to)
-{
-    cursor = to;
-    for (MotionSource *source : std::as_const(motionSources)) {
-        if (source)
-            source->report();
-    }
-}
-
-QImage StandInPlatform::grabScreen(QScreen *screen)
-{
-    // Like a real grab: the screen's device pixels, with their ratio.
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    QImage image((screen ? screen->size() : QSize(1024, 768)) * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    return image;
-}
-
-bool StandInPlatform::startProgram(const QString &program, const QStringList &arguments)
-{
-    started << QStringList{program, arguments.join(' ')}.join(' ').trimmed();
-    return true;
-}
-
-bool StandInPlatform::execAppWait(const QString &program, const QStringList &arguments)
-{
-    return startProgram(program, arguments);
 }

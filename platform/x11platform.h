@@ -1,91 +1,80 @@
 #pragma once
 
+// The platform's jobs on an X server (Qt's xcb backend).
+
 #include "platform.h"
+#include "stackingguard.h"
 
 #include <QHash>
-#include <QList>
-#include <QPointer>
+#include <QObject>
 #include <QSet>
 
 struct xcb_connection_t;
 
-// The platform on an X server (Qt's xcb backend).
-class X11Platform : public Platform
+class X11Stacking : public Stacking
 {
 public:
-    void keepAbove(QWidget *window, QWidget *owner) override;
     void keepInFront(QWidget *window, Layer layer = Layer::Floating) override;
-    quintptr rememberActiveWindow() override;
-    void activateWindow(quintptr window) override;
-    void takeKeyboard(QWidget *window) override;
-    void keepContentsWhenCovered(QWidget *window) override;
-    bool paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) override;
-    void reportMovesOnce(QWidget *window) override;
-    bool hasCompositor() override;
-    QPoint cursorPos() override;
+    void keepAbove(QWidget *window, QWidget *owner) override;
     void moveWindow(QWidget *window, QPoint topLeft) override;
     void settleWindow(QWidget *window, QPoint topLeft) override;
-    MotionSource *createMotionSource(QObject *parent) override;
-    bool leftButtonDown() override;
-    QImage grabScreen(QScreen *screen) override;
-    void prepareScreenGrab(QScreen *screen) override;
-    void openWithDesktop(const QString &fileOrUrl) override;
-    bool startProgram(const QString &program, const QStringList &arguments) override;
-    bool execAppWait(const QString &program, const QStringList &arguments) override;
-    void beep() override;
+
+    // What raises the windows kept in front again (for the benchmark).
+    const StackingGuard &guard() const { return m_guard; }
 
 private:
     void tellNoFrame(xcb_connection_t *c, quint32 window);
 
+    StackingGuard m_guard;
     // Windows moving without Qt being told, with the events that Qt had
     // chosen for them (see moveWindow()).
     QHash<QWidget *, quint32> m_quietlyMoving;
     // Windows already told to have no frame.
     QSet<quint32> m_frameless;
+    // Ends the watches on the moving windows with this object.
+    QObject m_watches;
 };
 
-// Without a window system (tests on the offscreen platform): nothing is
-// stacked, grabbed or started, and the mouse stays where it was put.
-class StandInPlatform : public X11Platform
+class X11KeyboardFocus : public KeyboardFocus
 {
 public:
-    void keepAbove(QWidget *window, QWidget *owner) override;
-    void keepInFront(QWidget *window, Layer = Layer::Floating) override { keptInFront << window; }
-    quintptr rememberActiveWindow() override { return activeWindow; }
-    void activateWindow(quintptr window) override { restored << window; }
-    void takeKeyboard(QWidget *) override {}
-    void keepContentsWhenCovered(QWidget *) override {}
-    void reportMovesOnce(QWidget *) override {}
-    bool hasCompositor() override { return compositor; }
-    QPoint cursorPos() override
-    {
-        ++cursorReads;
-        return cursor;
-    }
-    void moveWindow(QWidget *window, QPoint topLeft) override;
-    void settleWindow(QWidget *, QPoint) override {}
-    // Sources that the test moves with moveMouse().
+    quintptr rememberActiveWindow() override;
+    void activateWindow(quintptr window) override;
+    void takeKeyboard(QWidget *window) override;
+};
+
+class X11Mouse : public Mouse
+{
+public:
+    QPoint cursorPos() override;
+    bool leftButtonDown() override;
     MotionSource *createMotionSource(QObject *parent) override;
-    bool leftButtonDown() override { return leftDown; }
+    void reportMovesOnce(QWidget *window) override;
+};
+
+class X11WindowPainting : public WindowPainting
+{
+public:
+    bool hasCompositor() override;
+    void keepContentsWhenCovered(QWidget *window) override;
+    bool paintAtOnce(QWidget *window, const QRegion &area, const std::function<void(QPainter &)> &paint) override;
+};
+
+// Grabs through shared memory where the server offers it.
+class X11ScreenGrabber : public ScreenGrabber
+{
+public:
     QImage grabScreen(QScreen *screen) override;
-    void prepareScreenGrab(QScreen *) override {}
-    void openWithDesktop(const QString &fileOrUrl) override { opened << fileOrUrl; }
+    void prepareScreenGrab(QScreen *screen) override;
+};
+
+// Through Qt, which hands files to the desktop's xdg-open and rings the
+// server's bell.
+class X11Desktop : public Desktop
+{
+public:
+    void openWithDesktop(const QString &fileOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool execAppWait(const QString &program, const QStringList &arguments) override;
-    void beep() override { ++beeps; }
-    // Puts the mouse at `to` and tells every source of motions.
-    void moveMouse(QPoint to);
-
-    QPoint cursor;
-    int cursorReads = 0;
-    bool leftDown = false;
-    bool compositor = false;
-    int beeps = 0;
-    QStringList opened;
-    QStringList started;
-    QHash<QWidget *, QPointer<QWidget>> owners;
-    QList<QPointer<QWidget>> keptInFront;
-    quintptr activeWindow = 0;
-    QList<quintptr> restored;
-    QList<QPointer<MotionSource>> motionSources;
+    void beep() override;
 };

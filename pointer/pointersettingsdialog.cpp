@@ -44,9 +44,9 @@ QComboBox *pictureBox(QWidget *parent, const char *name, const QRect &geometry, 
 PointerSettingsDialog::PointerSettingsDialog(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
-    , m_dragger(services.platform)
+    , m_dragger(services.mouse)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("pointerSettingsDialog"));
     setWindowTitle(QStringLiteral("教鞭设置"));
     setFixedSize(175, 200);
@@ -111,7 +111,7 @@ void PointerSettingsDialog::onShown()
     m_cursorPictureBox->setCurrentIndex(int(pointerCaptions().indexOf(settings.cursorCaption())));
     setTypeControls(settings.isDoodleType());
 
-    placeNearMouse(this);
+    placeNearMouse(this, m_services.mouse);
     if (m_background.isNull())
         m_background = loadPicture(QStringLiteral(":/pointer-settings/background.png"));
     m_shape->setImage(m_background);

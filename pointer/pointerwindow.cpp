@@ -7,19 +7,19 @@
 #include <QShowEvent>
 
 PointerWindow::PointerWindow(Services &services)
-    : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
+    : AlphaWindow(services.painting, nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
                                | Qt::WindowDoesNotAcceptFocus)
-    , mouseWatcher(services.platform)
+    , mouseWatcher(services.mouse)
     , m_services(services)
 {
-    services.platform.keepInFront(this, Platform::Layer::Pointer);
+    services.stacking.keepInFront(this, Stacking::Layer::Pointer);
     setObjectName(QStringLiteral("pointerWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
     // Only the already drawn window moves; the picture is never redrawn.
     connect(&mouseWatcher, &MouseWatcher::moved, this, [this](QPoint mouse) {
         m_settleTimer.stop();
-        m_services.platform.moveWindow(this, mouse);
+        m_services.stacking.moveWindow(this, mouse);
     });
     // A slow hand leaves a quiet frame between most motions: Qt hears of the
     // window's place only once the mouse has really stopped, or settling and
@@ -28,7 +28,7 @@ PointerWindow::PointerWindow(Services &services)
     m_settleTimer.setInterval(250);
     connect(&mouseWatcher, &MouseWatcher::rested, &m_settleTimer, qOverload<>(&QTimer::start));
     connect(&m_settleTimer, &QTimer::timeout, this, [this] {
-        m_services.platform.settleWindow(this, mouseWatcher.position());
+        m_services.stacking.settleWindow(this, mouseWatcher.position());
     });
 }
 
@@ -55,7 +55,7 @@ void PointerWindow::onShown()
         m_shown = m_services.pointer->picture;
     showAlphaPicture(this, picture(m_shown));
     mouseWatcher.start();
-    m_services.platform.keepAbove(this, nullptr);
+    m_services.stacking.keepAbove(this, nullptr);
 }
 
 void PointerWindow::setVisible(bool visible)
@@ -64,7 +64,7 @@ void PointerWindow::setVisible(bool visible)
     // must know where the window stands when it is shown again.
     if (!visible && isVisible()) {
         m_settleTimer.stop();
-        m_services.platform.settleWindow(this, mouseWatcher.position());
+        m_services.stacking.settleWindow(this, mouseWatcher.position());
     }
     AlphaWindow::setVisible(visible);
 }

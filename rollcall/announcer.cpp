@@ -4,6 +4,7 @@
 
 #include "common/placement.h"
 #include "common/pause.h"
+#include "common/services.h"
 #include "common/speech.h"
 #include "platform/platform.h"
 
@@ -112,7 +113,7 @@ QImage announcementPicture(const QPainterPath &path, QPoint at, const QRect &win
     return picture;
 }
 
-void writeOnDesktop(const QString &text, const QString &face, int x, int y, int pointSize)
+void writeOnDesktop(const Services &services, const QString &text, const QString &face, int x, int y, int pointSize)
 {
     const QPoint at(x, y);
     const QRect screen = screenAreaAt(at);
@@ -123,8 +124,8 @@ void writeOnDesktop(const QString &text, const QString &face, int x, int y, int 
     // Anti-aliased edges need a compositing manager to blend them with what
     // lies below; without one they would show dark, so the text is drawn with
     // hard edges and the window's shape is exactly the text.
-    const bool blended = Platform::instance().hasCompositor();
-    auto *announcement = new AnnounceWindow(announcementPicture(path, at, window, blended), window, at);
+    const bool blended = services.painting.hasCompositor();
+    auto *announcement = new AnnounceWindow(services, announcementPicture(path, at, window, blended), window, at);
     announcement->setObjectName(QStringLiteral("announcement"));
     announcement->setAccessibleName(text);
     announcement->show();
@@ -149,12 +150,12 @@ void clearDesk(const QRect &rect)
 
 } // namespace
 
-void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront,
-              const QRect &where)
+void announce(Announcement kind, const QString &text, const Services &services,
+              const std::function<void()> &launcherToFront, const QRect &where)
 {
     // Written on the screen the teacher is working on, at the same places
     // there as on a screen of its own.
-    const QRect screen = where.isNull() ? screenAreaUnderMouse() : where;
+    const QRect screen = where.isNull() ? screenAreaUnderMouse(services.mouse) : where;
     AnnouncementPlan plan = announcementPlan(kind, screen.size());
     plan.at += screen.topLeft();
     plan.preClear.translate(screen.topLeft());
@@ -165,9 +166,9 @@ void announce(Announcement kind, const QString &text, Voice &voice, const std::f
     clearDesk(plan.preClear);
     // Lets the server take the cleared text away before the new one comes up.
     pauseFor(10);
-    writeOnDesktop(text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
+    writeOnDesktop(services, text, kAnnouncementFace, plan.at.x(), plan.at.y(), plan.pointSize);
     if (plan.speak && !text.isEmpty())
-        voice.speak(text);
+        services.voice.speak(text);
     if (plan.displayMs > 0)
         pauseFor(plan.displayMs);
     if (!plan.postClear.isNull())

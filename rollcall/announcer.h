@@ -10,8 +10,8 @@
 #include <QSize>
 #include <QString>
 
+struct Services;
 class QWidget;
-class Voice;
 
 // The four kinds of announcement; they differ only in the values of
 // announcementPlan().
@@ -67,7 +67,7 @@ inline const QString kAnnouncementFace = QStringLiteral("Times New Roman");
 // Writes `text` onto the desktop with its text cell's top left corner at
 // (x, y): a window of its own above all others that takes no focus and lets
 // every click through. It stays until a clearDesktopArea() covers it.
-void writeOnDesktop(const QString &text, const QString &face, int x, int y, int pointSize);
+void writeOnDesktop(const Services &services, const QString &text, const QString &face, int x, int y, int pointSize);
 // Removes what the announcements show inside the rectangle from (x, y) to
 // (x1, y1), right and bottom outside it. The parts of a text outside the
 // rectangle stay, as on a screen that repaints only that rectangle, unless
@@ -79,5 +79,5 @@ void clearDesktopArea(int x, int y, int x1, int y1);
 // visible in front.
 // `screen`: the area of the screen to write on; the screen under the mouse
 // when it is null.
-void announce(Announcement kind, const QString &text, Voice &voice, const std::function<void()> &launcherToFront,
-              const QRect &screen = {});
+void announce(Announcement kind, const QString &text, const Services &services,
+              const std::function<void()> &launcherToFront, const QRect &screen = {});

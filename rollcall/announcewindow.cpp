@@ -1,16 +1,18 @@
 #include "announcewindow.h"
 
+#include "common/services.h"
 #include "platform/platform.h"
+
 #include <QPainter>
 
-AnnounceWindow::AnnounceWindow(const QImage &picture, const QRect &screenRect, QPoint anchor)
+AnnounceWindow::AnnounceWindow(const Services &services, const QImage &picture, const QRect &screenRect, QPoint anchor)
     // Bypassing the window manager keeps openbox from framing, focusing or
     // placing the window, and lets clicks through it reach the window below.
-    : AlphaWindow(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
+    : AlphaWindow(services.painting, nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
                                | Qt::WindowDoesNotAcceptFocus)
     , m_anchor(anchor)
 {
-    Platform::instance().keepInFront(this);
+    services.stacking.keepInFront(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     move(screenRect.topLeft());

@@ -2,6 +2,8 @@
 
 #include "platform/alphawindow.h"
 
+struct Services;
+
 // One announcement on the desktop: a window that shows nothing but the text,
 // above every other window, without a frame or a taskbar entry, that never
 // takes the focus and lets every click through to the windows below.
@@ -11,7 +13,7 @@ class AnnounceWindow : public AlphaWindow
 public:
     // `picture` covers `screenRect` exactly; `anchor` is where the text was
     // put (the top left corner of its text cell).
-    AnnounceWindow(const QImage &picture, const QRect &screenRect, QPoint anchor);
+    AnnounceWindow(const Services &services, const QImage &picture, const QRect &screenRect, QPoint anchor);
 
     // Takes away what lies inside `screenRect`; false when nothing is left,
     // and the window may go. A rectangle that holds the anchor takes all of

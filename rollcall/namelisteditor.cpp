@@ -98,7 +98,7 @@ NameListEditor::NameListEditor(Services &services)
     , chooseWorkbook(defaultChooser)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("nameListEditor"));
     setWindowTitle(QStringLiteral("名单编辑"));
     resize(275, 293);
@@ -216,7 +216,7 @@ void NameListEditor::showEvent(QShowEvent *event)
 
 void NameListEditor::onShown()
 {
-    move(centredIn(frameGeometry().size(), screenAreaUnderMouse()));
+    move(centredIn(frameGeometry().size(), screenAreaUnderMouse(m_services.mouse)));
     openList();
     showPage(m_listPage);
     keepPointerAbove(m_services, this);

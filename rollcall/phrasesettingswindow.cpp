@@ -44,7 +44,7 @@ PhraseSettingsWindow::PhraseSettingsWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
 {
-    new KeyboardReturn(this, services.platform);
+    new KeyboardReturn(this, services.keyboard);
     setObjectName(QStringLiteral("phraseSettings"));
     setWindowTitle(QStringLiteral("鼓励语音设置 "));
     setFont(songti(10.5));
@@ -129,7 +129,7 @@ void PhraseSettingsWindow::closeEvent(QCloseEvent *event)
 
 void PhraseSettingsWindow::onShown()
 {
-    move(centredIn(size(), screenAreaUnderMouse()));
+    move(centredIn(size(), screenAreaUnderMouse(m_services.mouse)));
     // Reading the table drops what was typed and not saved.
     if (!runDbAction(this, [this] { m_phrases->open(); }))
         return;

@@ -58,13 +58,13 @@ void RollCall::announce(Announcement kind, const QString &text)
     // The count and the name of one roll call stay on the screen where it
     // started, wherever the mouse goes meanwhile.
     const bool partOfRollCall = kind == Announcement::CountDigit || kind == Announcement::RandomName;
-    ::announce(kind, text, m_services.voice, [this] { emit launcherToFront(); }, partOfRollCall ? m_screen : QRect());
+    ::announce(kind, text, m_services, [this] { emit launcherToFront(); }, partOfRollCall ? m_screen : QRect());
 }
 
 void RollCall::startRandomRollCall()
 {
     m_count = 3;
-    m_screen = screenAreaUnderMouse();
+    m_screen = screenAreaUnderMouse(m_services.mouse);
     try {
         // Only checked here: the name is read when it is due.
         readNames(m_services.db);

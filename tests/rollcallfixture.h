@@ -13,7 +13,6 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "app/windowset.h"
-#include "platform/platform.h"
 #include "rollcall/announcewindow.h"
 
 #include <QDir>
@@ -26,8 +25,9 @@
 class RollCallFixture
 {
 public:
-    explicit RollCallFixture(Platform &platform = Platform::instance())
-        : services{platform, db, voice, sound}
+    // `system`: a RecordingWindowSystem offscreen, the loaded one on the X server.
+    explicit RollCallFixture(WindowSystem &system)
+        : services{system, db, voice, sound}
     {
         DataFolder::setBaseDirForTests(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("data/voice"));

@@ -2,6 +2,9 @@
 #include "x11support.h"
 #include "windowaccess.h"
 
+#include "platform/platform.h"
+#include "platform/windowsystem.h"
+
 #include "common/menucaption.h"
 #include "common/placement.h"
 #include "rollcall/announcer.h"
@@ -76,6 +79,9 @@ class TestAnnounceGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private slots:
     void nameOnTheScreen_data()
     {
@@ -93,12 +99,12 @@ private slots:
         if (compositor) {
             picom.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
             QVERIFY2(picom.waitForStarted(), "picom did not start");
-            QTRY_VERIFY_WITH_TIMEOUT(Platform::instance().hasCompositor(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_system->painting().hasCompositor(), 10000);
         } else {
-            QVERIFY(!Platform::instance().hasCompositor());
+            QVERIFY(!m_system->painting().hasCompositor());
         }
 
-        RollCallFixture program;
+        RollCallFixture program(*m_system);
         launcher()->show();
         Slide slide;
         slide.show();
@@ -107,7 +113,7 @@ private slots:
         QTRY_COMPARE(focusedWindow(), qulonglong(slide.winId()));
         QTest::qWait(300);
 
-        const AnnouncementPlan plan = announcementPlan(Announcement::ChosenName, screenSize());
+        const AnnouncementPlan plan = announcementPlan(Announcement::ChosenName, screenSize(m_system->mouse()));
         const QRect area(plan.at, QSize(1000, 400));
         QImage during;
         QRect window;
@@ -157,7 +163,7 @@ private slots:
         if (compositor) {
             picom.terminate();
             picom.waitForFinished(5000);
-            QTRY_VERIFY_WITH_TIMEOUT(!Platform::instance().hasCompositor(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_system->painting().hasCompositor(), 5000);
         }
     }
 
@@ -165,10 +171,10 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        RollCallFixture program;
-        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
-        const AnnouncementPlan name = announcementPlan(Announcement::RandomName, screenSize());
-        announce(Announcement::CountDigit, QStringLiteral("3"), program.voice, [] {
+        RollCallFixture program(*m_system);
+        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize(m_system->mouse()));
+        const AnnouncementPlan name = announcementPlan(Announcement::RandomName, screenSize(m_system->mouse()));
+        announce(Announcement::CountDigit, QStringLiteral("3"), program.services, [] {
             launcher()->show();
             launcher()->raise();
         });
@@ -193,7 +199,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        RollCallFixture program;
+        RollCallFixture program(*m_system);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"A&B <i>棒</i>", "无", "试听"}}));
         phraseSettings()->show();
         QVERIFY(QTest::qWaitForWindowExposed(phraseSettings()));

@@ -14,7 +14,6 @@
 #include "classroom/glide.h"
 #include "classroom/searchlightgeometry.h"
 #include "classroom/searchlightwindow.h"
-#include "platform/x11platform.h"
 #include "pointer/pointerwindow.h"
 #include "windowsetfixture.h"
 
@@ -29,7 +28,7 @@ class TestClassroom : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
 
     static void click(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)

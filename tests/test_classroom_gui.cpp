@@ -12,6 +12,7 @@
 #include "classroom/emoticonimage.h"
 #include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "windowsetfixture.h"
 
 #include <QDir>
@@ -87,6 +88,9 @@ class TestClassroomGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private:
     std::unique_ptr<WindowSetFixture> m_set;
     std::unique_ptr<Backdrop> m_backdrop;
@@ -98,15 +102,15 @@ private:
 
     // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
     // which no motion event announces, so the last pixel is a relative step.
-    static void moveMouse(QPoint to)
+    void moveMouse(QPoint to)
     {
         xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
-        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+        QTRY_COMPARE(m_system->mouse().cursorPos(), to);
     }
 
-    static QImage screenshot(const char *name)
+    QImage screenshot(const char *name)
     {
-        const QImage screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32);
+        const QImage screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen()).convertToFormat(QImage::Format_RGB32);
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-%1.png").arg(QLatin1String(name))));
         return screen;
     }
@@ -116,7 +120,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
+        m_set = std::make_unique<WindowSetFixture>(*m_system);
         m_backdrop = std::make_unique<Backdrop>();
         m_backdrop->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_backdrop.get()));

@@ -4,7 +4,6 @@
 
 #include "app/commandline.h"
 #include "app/instanceactions.h"
-#include "platform/x11platform.h"
 
 #include <QProcess>
 
@@ -29,7 +28,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<RollCallFixture> m_set;
 
 private slots:

@@ -14,7 +14,6 @@
 #include "classroom/countdownwindow.h"
 #include "classroom/countdownpresetswindow.h"
 #include "classroom/presetlist.h"
-#include "platform/x11platform.h"
 #include "pointer/pointerwindow.h"
 #include "windowsetfixture.h"
 
@@ -39,7 +38,7 @@ class TestCountdown : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
     // Answers every message box, so that none can hold a test up.
     std::unique_ptr<MessageBoxCatcher> m_boxes;
@@ -222,7 +221,7 @@ private slots:
         choose(QStringLiteral(" %1 ").arg(caption));
         QCOMPARE(countdown()->caption(), caption);
         QVERIFY(countdown()->isVisible());
-        QCOMPARE(countdown()->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
         QCOMPARE(countdown()->secondsLeft, count);
         QVERIFY(countdown()->tickTimer.isActive());
         QVERIFY(!countdown()->dropTimer.isActive());
@@ -250,7 +249,7 @@ private slots:
         countdown()->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - countdown()->pos());
         QCOMPARE(countdown()->pos(), QPoint(700, 400));
         choose(QStringLiteral("2分0秒"));
-        QCOMPARE(countdown()->pos(), QPoint(screenSize().width() - 300, 50));
+        QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
         QCOMPARE(countdown()->secondsLeft, 120);
         QVERIFY(countdown()->tickTimer.remainingTime() > 900);
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("01:29")); // until the next tick
@@ -307,7 +306,7 @@ private slots:
         choose(QStringLiteral("0分1秒"));
         countdown()->tick();
         QVERIFY(countdown()->dropTimer.isActive());
-        const int height = screenSize().height();
+        const int height = screenSize(m_platform).height();
         const int moves = (height - 50 + kDropStep - 1) / kDropStep;
         for (int tick = 0; tick < moves; ++tick) {
             countdown()->dropStep();
@@ -334,7 +333,7 @@ private slots:
         // One second of counting, then the fall.
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
         QTRY_COMPARE(m_set->sound.played.size(), 1);
-        QVERIFY(clock.elapsed() >= 1000 + (screenSize().height() - 50) / kDropStep * 10);
+        QVERIFY(clock.elapsed() >= 1000 + (screenSize(m_platform).height() - 50) / kDropStep * 10);
     }
 
     void dragSnapsToLeftAndTop_data()

@@ -13,6 +13,7 @@
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,6 +28,9 @@ class TestCountdownGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private slots:
     void leafAtTheTopRight()
     {
@@ -39,7 +43,7 @@ private slots:
         ClassDb db;
         RecordingVoice voice;
         RecordingPlayer sound;
-        Services services{Platform::instance(), db, voice, sound};
+        Services services{*m_system, db, voice, sound};
         MessageBoxCatcher boxes;
         WindowSet windows(services);
         testWindows = &windows;

@@ -4,6 +4,7 @@
 
 #include "platform/alphawindow.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +16,9 @@
 class TestDenseGui : public QObject
 {
     Q_OBJECT
+
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
 
 private:
     std::unique_ptr<WindowSetFixture> m_set;
@@ -76,7 +80,7 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::primaryScreen()->devicePixelRatio() != kRatio)
             QSKIP("needs the 200 % screen of tools/test");
         QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080));
-        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
+        m_set = std::make_unique<WindowSetFixture>(*m_system);
     }
 
     void cleanupTestCase() { m_set.reset(); }

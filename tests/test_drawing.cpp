@@ -16,7 +16,6 @@
 #include "drawing/magnifier.h"
 #include "drawing/drawingtoolbar.h"
 #include "drawing/toolcursor.h"
-#include "platform/x11platform.h"
 #include "pointer/pointerwindow.h"
 #include "components/smallcontrols.h"
 #include "windowsetfixture.h"
@@ -73,7 +72,7 @@ class TestDrawing : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
 
     void writeSettings(const QByteArray &text)
@@ -90,7 +89,6 @@ private slots:
     void initTestCase()
     {
         m_set = std::make_unique<WindowSetFixture>(m_platform);
-        Platform::setInstance(&m_platform);
     }
 
     // Reopening the toolbar and closing the magnifier leave a tool that draws.
@@ -141,7 +139,6 @@ private slots:
     void cleanupTestCase()
     {
         m_set.reset();
-        Platform::setInstance(nullptr);
     }
 
     void init()
@@ -166,7 +163,7 @@ private slots:
     void drawingCommandPlacesTheToolbarNextToTheMouse()
     {
         m_platform.cursor = QPoint(700, 500);
-        const QPoint expected = nearMousePosition(QRect(drawingToolbar()->pos(), drawingToolbar()->size()), {700, 500}, screenSize());
+        const QPoint expected = nearMousePosition(QRect(drawingToolbar()->pos(), drawingToolbar()->size()), {700, 500}, screenSize(m_platform));
         launcher()->startDrawing();
         QVERIFY(drawingToolbar()->isVisible());
         QCOMPARE(drawingToolbar()->pos(), expected);
@@ -253,7 +250,7 @@ private slots:
         QVERIFY(drawingOverlay()->isVisible());
         QVERIFY(part<DrawingView>(drawingOverlay(), "view")->isVisible());
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("pen"));
-        QCOMPARE(drawingOverlay()->snapshot().size(), screenSize());
+        QCOMPARE(drawingOverlay()->snapshot().size(), screenSize(m_platform));
         QVERIFY(drawingToolbar()->isVisible()); // back after the snapshot
         QCOMPARE(m_platform.owners.value(drawingToolbar()), QPointer<QWidget>(drawingOverlay()));
 
@@ -353,7 +350,7 @@ private slots:
         // A window manager with a top panel puts the overlay 40 pixels down.
         const auto restore = qScopeGuard([] { drawingOverlay()->setWindowState(Qt::WindowMaximized); });
         drawingOverlay()->setWindowState(Qt::WindowNoState);
-        drawingOverlay()->setGeometry(QRect(QPoint(0, 40), screenSize() - QSize(0, 40)));
+        drawingOverlay()->setGeometry(QRect(QPoint(0, 40), screenSize(m_platform) - QSize(0, 40)));
         QCOMPARE(part<DrawingView>(drawingOverlay(), "view")->mapToGlobal(QPoint(0, 0)), QPoint(0, 40));
         drag(part<DrawingView>(drawingOverlay(), "view"), {{100, 100}, {200, 100}});
         const QRgb red = QColor(Qt::red).rgb();
@@ -698,7 +695,7 @@ private slots:
         QVERIFY(::magnifier()->mouseWatcher.isWatching());
         QCOMPARE(::magnifier()->pos(), QPoint(340, 275));
         QCOMPARE(::magnifier()->size(), QSize(320, 250));
-        QCOMPARE(::magnifier()->screenImage.size(), screenSize() + QSize(640, 500));
+        QCOMPARE(::magnifier()->screenImage.size(), screenSize(m_platform) + QSize(640, 500));
         QCOMPARE(::magnifier()->cursor().hotSpot(), cursorHotSpot("fangda"));
         QCOMPARE(drawingToolbar()->selectedButton(), part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot

@@ -17,6 +17,7 @@
 #include "drawing/magnifier.h"
 #include "drawing/drawingtoolbar.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "pointer/pointerwindow.h"
 #include "pointer/pointersettings.h"
 #include "windowsetfixture.h"
@@ -64,6 +65,9 @@ class TestDrawingGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private:
     std::unique_ptr<WindowSetFixture> m_set;
     QLabel m_background;
@@ -75,13 +79,13 @@ private:
 
     // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
     // which no motion event announces, so the last pixel is a relative step.
-    static void moveMouse(QPoint to)
+    void moveMouse(QPoint to)
     {
         xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
-        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+        QTRY_COMPARE(m_system->mouse().cursorPos(), to);
     }
 
-    static void clickOn(QWidget *control)
+    void clickOn(QWidget *control)
     {
         const QPoint centre = control->mapToGlobal(control->rect().center());
         moveMouse(centre);
@@ -100,7 +104,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server");
-        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
+        m_set = std::make_unique<WindowSetFixture>(*m_system);
         m_background.setWindowFlag(Qt::FramelessWindowHint);
         m_background.setGeometry(250, 150, 1000, 700);
         m_background.show();
@@ -119,7 +123,7 @@ private slots:
     {
         // The drawing command: the toolbar beside the mouse, on the screen.
         moveMouse({1500, 300});
-        const QPoint expected = nearMousePosition(QRect(drawingToolbar()->pos(), drawingToolbar()->size()), {1500, 300}, screenSize());
+        const QPoint expected = nearMousePosition(QRect(drawingToolbar()->pos(), drawingToolbar()->size()), {1500, 300}, screenSize(m_system->mouse()));
         launcher()->startDrawing();
         QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
         QTest::qWait(300);

@@ -10,7 +10,6 @@
 #include "drawing/drawingview.h"
 #include "drawing/magnifier.h"
 #include "drawing/drawingtoolbar.h"
-#include "platform/x11platform.h"
 #include "windowsetfixture.h"
 #include "windowaccess.h"
 
@@ -26,7 +25,7 @@ class TestDrawingScreens : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
 
     static void drag(QWidget *target, QPoint from, QPoint to)
@@ -43,19 +42,17 @@ private slots:
     void initTestCase()
     {
         m_set = std::make_unique<WindowSetFixture>(m_platform);
-        Platform::setInstance(&m_platform);
         launcher()->show();
     }
 
     void cleanupTestCase()
     {
         m_set.reset();
-        Platform::setInstance(nullptr);
     }
 
     void toolsCoverTheWholeScreen()
     {
-        const QSize screen = screenSize();
+        const QSize screen = screenSize(m_platform);
         QCOMPARE(screen, QSize(qEnvironmentVariable("KETANG_SCREEN").section('x', 0, 0).toInt(),
                                qEnvironmentVariable("KETANG_SCREEN").section('x', 1, 1).toInt()));
         const QPoint corner(screen.width() - 3, screen.height() - 3);

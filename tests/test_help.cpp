@@ -11,7 +11,6 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "app/windowset.h"
-#include "platform/x11platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,7 @@ class TestHelp : public QObject
 
 private:
     QTemporaryDir m_dir;
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     ClassDb m_db;
     RecordingVoice m_voice;
     RecordingPlayer m_sound;

@@ -110,12 +110,14 @@ private slots:
         QCOMPARE(readClasses(*m_db).size(), 2);
     }
 
-    // The program itself, copied beside a data folder of its own.
+    // The program itself, copied with its .xls reader beside a data folder
+    // of its own.
     void programImportsIntoItsDataFolder()
     {
         QTemporaryDir install;
         const QString program = install.filePath(QStringLiteral("ketang"));
         QVERIFY(QFile::copy(QStringLiteral(KETANG_BINARY_DIR "/ketang"), program));
+        QVERIFY(QFile::copy(QStringLiteral(KETANG_BINARY_DIR "/ketang-xls-reader"), install.filePath(QStringLiteral("ketang-xls-reader"))));
         QVERIFY(QDir(install.path()).mkpath(QStringLiteral("data")));
         const QString database = install.filePath(QStringLiteral("data/mingdan.db"));
         ClassDb::createNew(database);

@@ -16,7 +16,6 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "app/windowset.h"
-#include "platform/x11platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,7 +180,7 @@ private slots:
         DataFolder::setBaseDirForTests(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("data"));
         ClassDb::createNew(DataFolder::database());
-        StandInPlatform platform;
+        RecordingWindowSystem platform;
         ClassDb db;
         RecordingVoice voice;
         RecordingPlayer sound;
@@ -200,7 +199,7 @@ private slots:
             QCOMPARE(launcher()->size(), QSize(80, 104)); // collapsed until the program is active
             launcher()->show();
             QTest::qWait(1); // the submenus are rebuilt just after the show
-            const QSize screen = screenSize();
+            const QSize screen = screenSize(platform);
             // At the bottom right; an expanded look stays inside the screen.
             QCOMPARE(launcher()->pos(), QPoint(qMin(screen.width() - 150, screen.width() - launcher()->width()), screen.height() - 180));
             QCOMPARE(pointerState().doodleMode, false);
@@ -252,7 +251,7 @@ private slots:
         QFile installer(DataFolder::voiceInstaller());
         QVERIFY(installer.open(QIODevice::WriteOnly));
         installer.close();
-        StandInPlatform platform;
+        RecordingWindowSystem platform;
         ClassDb db;
         RecordingVoice voice;
         voice.answer = answer;
@@ -282,7 +281,7 @@ private slots:
     void toolsFollowTheLauncher()
     {
         QFETCH(bool, pressFirst);
-        StandInPlatform platform;
+        RecordingWindowSystem platform;
         MessageBoxCatcher boxes;
         {
             WindowSetFixture set(platform, WindowSet::Building::AfterLauncherShown);
@@ -335,7 +334,7 @@ private slots:
     {
         QTemporaryDir dir;
         DataFolder::setBaseDirForTests(dir.path()); // no data folder at all
-        StandInPlatform platform;
+        RecordingWindowSystem platform;
         ClassDb db;
         RecordingVoice voice;
         RecordingPlayer sound;
@@ -363,7 +362,8 @@ private slots:
 
     void looksKeepTheTopLeftCorner()
     {
-        AlphaWindow window;
+        RecordingWindowSystem platform;
+        AlphaWindow window(platform);
         window.move(300, 200);
         QImage small(80, 104, QImage::Format_ARGB32_Premultiplied);
         small.fill(Qt::transparent);

@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "platform/alphawindow.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -37,6 +38,9 @@ class TestLooksGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private slots:
     void initTestCase()
     {
@@ -61,9 +65,9 @@ private slots:
         if (compositor) {
             picom.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender")});
             QVERIFY2(picom.waitForStarted(), "picom did not start");
-            QTRY_VERIFY_WITH_TIMEOUT(Platform::instance().hasCompositor(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_system->painting().hasCompositor(), 10000);
         } else {
-            QVERIFY(!Platform::instance().hasCompositor());
+            QVERIFY(!m_system->painting().hasCompositor());
         }
         // A light desktop behind the picture (a compositor paints its own).
         x11::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("white")});
@@ -72,7 +76,7 @@ private slots:
         const QRect place(QPoint(300, 200), hover.size());
         QTest::qWait(700); // until a compositor has painted the new desktop
         const QImage behind = x11::screenshot().copy(place);
-        AlphaWindow window;
+        AlphaWindow window(m_system->painting());
         window.move(place.topLeft());
         window.showPicture(hover);
         window.show();
@@ -110,7 +114,7 @@ private slots:
         if (compositor) {
             picom.terminate();
             picom.waitForFinished(5000);
-            QTRY_VERIFY_WITH_TIMEOUT(!Platform::instance().hasCompositor(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_system->painting().hasCompositor(), 5000);
         }
     }
 

@@ -1,6 +1,6 @@
 #include "platform/motionsource.h"
 #include "platform/mousewatcher.h"
-#include "platform/x11platform.h"
+#include "doubles.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -14,7 +14,7 @@ class TestMouseWatcher : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
 
     static QPoint lastPosition(const QSignalSpy &spy) { return spy.last().at(0).toPoint(); }
 

@@ -8,7 +8,6 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "app/windowset.h"
-#include "platform/x11platform.h"
 #include "rollcall/namelisteditor.h"
 #include "rollcall/namelist.h"
 #include "app/classmenu.h"
@@ -38,7 +37,7 @@ class TestNameFrm : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
     QString m_chosenFile;
 

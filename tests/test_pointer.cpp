@@ -9,7 +9,6 @@
 #include "app/windowset.h"
 #include "components/picturebutton.h"
 #include "drawing/drawingoverlay.h"
-#include "platform/x11platform.h"
 #include "pointer/pointerwindow.h"
 #include "pointer/pointersettingsdialog.h"
 #include "pointer/pointersettings.h"
@@ -32,7 +31,7 @@ class TestPointer : public QObject
     Q_OBJECT
 
 private:
-    StandInPlatform m_platform;
+    RecordingWindowSystem m_platform;
     std::unique_ptr<WindowSetFixture> m_set;
 
     void writeSettings(const QByteArray &text)

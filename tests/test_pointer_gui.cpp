@@ -9,6 +9,7 @@
 #include "common/speech.h"
 #include "app/windowset.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "pointer/pointerwindow.h"
 #include "pointer/pointersettingsdialog.h"
 #include "pointer/pointersettings.h"
@@ -48,6 +49,9 @@ class TestPointerGui : public QObject
 {
     Q_OBJECT
 
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
+
 private:
     static void xdotool(const QStringList &arguments)
     {
@@ -56,10 +60,10 @@ private:
 
     // Moves the mouse as a mouse does: an absolute "mousemove" is a warp,
     // which no motion event announces, so the last pixel is a relative step.
-    static void moveMouse(QPoint to)
+    void moveMouse(QPoint to)
     {
         xdotool({"mousemove", QString::number(to.x() - 1), QString::number(to.y()), "mousemove_relative", "1", "0"});
-        QTRY_COMPARE(Platform::instance().cursorPos(), to);
+        QTRY_COMPARE(m_system->mouse().cursorPos(), to);
     }
 
     // Share of the picture's fully opaque pixels inside `area` that the
@@ -100,7 +104,7 @@ private slots:
         ClassDb db;
         RecordingVoice voice;
         RecordingPlayer sound;
-        Services services{Platform::instance(), db, voice, sound};
+        Services services{*m_system, db, voice, sound};
         MessageBoxCatcher boxes;
         WindowSet windows(services);
         testWindows = &windows;
@@ -124,7 +128,7 @@ private slots:
         QTRY_COMPARE(pointerWindow()->pos(), mouse);
         QTest::qWait(300);
         const QImage arrow = pointerPicture(PointerPicture::BigArrow);
-        QImage screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
+        QImage screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen());
         QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
 
         // A click at rest reaches the button, and so does one where the
@@ -157,7 +161,7 @@ private slots:
         QTest::qWait(500);
         const QRect dialog(pointerSettingsDialog()->pos(), pointerSettingsDialog()->size());
         QVERIFY2(dialog.intersects(QRect(overDialog, arrow.size())), "dialog not under the pointer");
-        screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
+        screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen());
         screen.save(QDir::temp().filePath(QStringLiteral("ketang-pointer-over-dialog.png")));
         QVERIFY2(pictureShare(screen, arrow, overDialog, QRegion(dialog)) > 0.95, "the pointer is under the dialog");
 
@@ -165,7 +169,7 @@ private slots:
         xdotool({"mousemove", QString::number(dialog.x() + 90), QString::number(dialog.y() + 190), "click", "1"});
         moveMouse(dialog.topLeft() + QPoint(30, 60));
         QTest::qWait(400);
-        screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
+        screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen());
         QVERIFY2(pictureShare(screen, arrow, dialog.topLeft() + QPoint(30, 60), QRegion(dialog)) > 0.95,
                  "the pointer fell under the clicked dialog");
 

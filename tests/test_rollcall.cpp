@@ -4,7 +4,6 @@
 #include "app/launchermenu.h"
 #include "common/menucaption.h"
 #include "common/placement.h"
-#include "platform/x11platform.h"
 #include "rollcall/announcer.h"
 #include "rollcall/phrasesettingswindow.h"
 #include "rollcall/phraselist.h"
@@ -57,13 +56,6 @@ QAction *item(const QString &name, const QString &text)
 }
 
 // Names that must be shown and spoken exactly as stored.
-// The program's platform for the length of a test.
-struct PlatformForTest : StandInPlatform
-{
-    PlatformForTest() { Platform::setInstance(this); }
-    ~PlatformForTest() { Platform::setInstance(nullptr); }
-};
-
 const QStringList kAwkwardNames = {
     QStringLiteral("O'Brien \"小明\""),
     QStringLiteral("张三; 李四"),
@@ -213,11 +205,15 @@ private slots:
 
     void clearDeskRemovesOnlyInsideItsRectangle()
     {
-        PlatformForTest platform;
-        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize());
-        const AnnouncementPlan name = announcementPlan(Announcement::ChosenName, screenSize());
-        writeOnDesktop(QStringLiteral("2"), kAnnouncementFace, digit.at.x(), digit.at.y(), digit.pointSize);
-        writeOnDesktop(QStringLiteral("王小明"), kAnnouncementFace, name.at.x(), name.at.y(), name.pointSize);
+        RecordingWindowSystem platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        const Services services{platform, db, voice, sound};
+        const AnnouncementPlan digit = announcementPlan(Announcement::CountDigit, screenSize(platform));
+        const AnnouncementPlan name = announcementPlan(Announcement::ChosenName, screenSize(platform));
+        writeOnDesktop(services, QStringLiteral("2"), kAnnouncementFace, digit.at.x(), digit.at.y(), digit.pointSize);
+        writeOnDesktop(services, QStringLiteral("王小明"), kAnnouncementFace, name.at.x(), name.at.y(), name.pointSize);
         QCOMPARE(RollCallFixture::shownTexts().size(), 2);
         // A digit's pre-clear starts at the digit: the name's part left of it stays.
         clearDesktopArea(digit.preClear.left(), digit.preClear.top(), digit.preClear.right() + 1, digit.preClear.bottom() + 1);
@@ -236,9 +232,13 @@ private slots:
 
     void awkwardTextsShownExactly()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        const Services services{platform, db, voice, sound};
         for (const QString &name : kAwkwardNames) {
-            writeOnDesktop(name, kAnnouncementFace, 10, 40, 160);
+            writeOnDesktop(services, name, kAnnouncementFace, 10, 40, 160);
             QCOMPARE(RollCallFixture::shownTexts(), QStringList{name});
             // Plain text: the path has the outlines of every character, tags included.
             const QPainterPath path = announcementPath(name, announcementFont(kAnnouncementFace, 160));
@@ -270,7 +270,7 @@ private slots:
 
     void randomRollCallTimeline()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         const QStringList names = {QStringLiteral("王小明"), QStringLiteral(" 李华 "), QStringLiteral("'); delete from name; --")};
         QList<QVariantList> rows;
@@ -333,7 +333,7 @@ private slots:
 
     void emptyClassList()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {}));
         launcher()->startRandomRollCall();
@@ -364,7 +364,7 @@ private slots:
     {
         // A count brings a hidden launcher back, whose show rebuilds the menus
         // on the same query; the name must still be a name.
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
         launcher()->startRandomRollCall();
@@ -378,7 +378,7 @@ private slots:
 
     void chosenNameLeavesTheCountAlone()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         rollCall()->setCount(2);
         QStringList during;
@@ -393,7 +393,7 @@ private slots:
 
     void phraseTakesTheFirstRowBeginningWithIt()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         writeSound(QStringLiteral("鼓声.wav"), 300);
         writeSound(QStringLiteral("Bell.WAV"), 300);
@@ -430,7 +430,7 @@ private slots:
 
     void settingsDropPlaceholdersAtShow()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"请输入鼓励词", "无", "试听"}, {" 请输入 鼓励词 ", "无", "试听"}, {"好厉害", "掌声", "试听"},
                                       {"请输入鼓励词", "无", "试听"}, {"请输入鼓励词吧", "无", "试听"}}));
@@ -470,7 +470,7 @@ private slots:
 
     void settingsRefuseAnEmptyPhraseAndKeepTheRow()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
@@ -548,7 +548,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, inEditor);
         QFETCH(QString, message);
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         QVERIFY(program.fill("guli", {{"好厉害", "掌声", "试听"}, {"不错", "成功", "试听"}}));
         phraseSettings()->show();
@@ -582,7 +582,7 @@ private slots:
 
     void auditionPlaysAndSpeaksWithoutBlanks()
     {
-        PlatformForTest platform;
+        RecordingWindowSystem platform;
         RollCallFixture program(platform);
         writeSound(QStringLiteral("掌声.wav"), 100);
         QVERIFY(program.fill("guli", {{" 真 了不起 ", "掌声", "试听"}, {"  ", "掌声", "试听"}}));

@@ -6,6 +6,7 @@
 #include "common/placement.h"
 #include "common/menucaption.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "rollcall/announcer.h"
 #include "rollcall/rollcall.h"
 
@@ -24,6 +25,9 @@
 class TestScreensGui : public QObject
 {
     Q_OBJECT
+
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
 
 private:
     std::unique_ptr<WindowSetFixture> m_set;
@@ -63,7 +67,7 @@ private slots:
             (screen->geometry().topLeft() == QPoint(0, 0) ? m_first : m_second) = screen->geometry();
         QCOMPARE(m_first.size(), QSize(1920, 1080));
         QCOMPARE(m_second, QRect(1920, 0, 1280, 800));
-        m_set = std::make_unique<WindowSetFixture>(Platform::instance());
+        m_set = std::make_unique<WindowSetFixture>(*m_system);
         launcher()->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher()));
     }
@@ -151,7 +155,7 @@ private slots:
     void announcementOnTheSecondScreen()
     {
         mouseOnSecond();
-        announce(Announcement::CountDigit, QStringLiteral("3"), m_set->voice, {});
+        announce(Announcement::CountDigit, QStringLiteral("3"), *m_set->services, {});
         QWidget *digit = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == QLatin1String("announcement") && window->isVisible())

@@ -4,15 +4,30 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "common/voicelist.h"
+#include "platform/motionsource.h"
+#include "platform/platform.h"
+#include "platform/windowsystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
+
+// What the platform's jobs write in the log.
+QStringList g_platformLog;
+
+void keepPlatformLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QLatin1String(context.category) == QLatin1String("ketang.platform"))
+        g_platformLog << message;
+}
 
 // A PCM WAV file of `ms` milliseconds, with an extra chunk before "data"
 // when `listChunk` is set.
@@ -183,6 +198,43 @@ private slots:
         QFETCH(QString, language);
         QFETCH(bool, mandarin);
         QCOMPARE(isMandarinLanguage(language), mandarin);
+    }
+
+    // Without an X server (here Qt's offscreen platform) the loaded jobs do
+    // nothing, and each says so in the log once, not at every call.
+    void withoutX11TheJobsDoNothingAndSaySoOnce()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        const std::unique_ptr<WindowSystem> system = WindowSystem::load();
+        g_platformLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepPlatformLog);
+        QWidget window;
+        const Qt::WindowFlags flags = window.windowFlags();
+        QScreen *screen = QGuiApplication::primaryScreen();
+        for (int round = 0; round < 2; ++round) {
+            system->stacking().keepInFront(&window, Stacking::Layer::Cover);
+            system->stacking().keepAbove(&window, nullptr);
+            QCOMPARE(system->keyboard().rememberActiveWindow(), quintptr(0));
+            QCOMPARE(system->mouse().cursorPos(), QPoint());
+            QVERIFY(!system->mouse().leftButtonDown());
+            QVERIFY(!system->painting().hasCompositor());
+            const QImage grab = system->screenGrabber().grabScreen(screen);
+            QCOMPARE(grab.size(), screen->size() * screen->devicePixelRatio());
+            QCOMPARE(grab.pixel(0, 0), qRgb(255, 255, 255));
+            QVERIFY(!system->desktop().startProgram(QStringLiteral("/bin/true"), {}));
+        }
+        // Not made to bypass the window manager, yet moved as Qt moves it.
+        QCOMPARE(window.windowFlags(), flags);
+        system->stacking().moveWindow(&window, QPoint(30, 40));
+        QCOMPARE(window.pos(), QPoint(30, 40));
+        // A source of motions that never reports one: nothing to poll for.
+        const std::unique_ptr<MotionSource> source(system->mouse().createMotionSource(nullptr));
+        QVERIFY(source);
+        qInstallMessageHandler(previous);
+        QCOMPARE(g_platformLog.size(), 6);
+        QCOMPARE(QSet<QString>(g_platformLog.cbegin(), g_platformLog.cend()).size(), 6);
+        for (const QString &line : std::as_const(g_platformLog))
+            QVERIFY2(line.contains(QStringLiteral("offscreen")), qPrintable(line));
     }
 };
 

@@ -22,6 +22,7 @@
 #include "drawing/drawingview.h"
 #include "drawing/magnifier.h"
 #include "platform/platform.h"
+#include "platform/windowsystem.h"
 #include "pointer/pointercommands.h"
 #include "pointer/pointerwindow.h"
 #include "rollcall/rollcall.h"
@@ -149,13 +150,16 @@ void pressKey(const char *key)
 class TestStacking : public QObject
 {
     Q_OBJECT
+
+    // The window system as the program loads it.
+    const std::unique_ptr<WindowSystem> m_system = WindowSystem::load();
 private slots:
     void init()
     {
         // QtTest skips cleanup() after a failed init(): what that one built
         // goes first, or two window sets would share the class database.
         cleanup();
-        m_windows = std::make_unique<WindowSetFixture>(Platform::instance());
+        m_windows = std::make_unique<WindowSetFixture>(*m_system);
         launcher()->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher()));
         // The slideshow starts after us, as it does in a lesson.

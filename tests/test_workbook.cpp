@@ -1,17 +1,13 @@
-#include "rollcall/isolated.h"
+#include "platform/isolated.h"
 #include "odsfile.h"
 #include "rollcall/workbook.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <unistd.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -499,18 +495,24 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
-    // The library runs in a child process: a crash or a hang there is an
+    // The library runs in a helper program: a crash or a hang there is an
     // unreadable file, not the end of the program.
     void isolatedChild()
     {
-        QCOMPARE(runIsolated([] { return QByteArray("名单", -1); }), std::optional<QByteArray>(QByteArray("名单", -1)));
-        QCOMPARE(runIsolated([] { return QByteArray(200000, 'x'); })->size(), 200000);
+        const auto shell = [](const QString &script, int timeoutMs = 10000) {
+            return runIsolated(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, timeoutMs);
+        };
+        QCOMPARE(shell(QStringLiteral("printf '名单'")), std::optional<QByteArray>(QByteArray("名单", -1)));
+        // More than a pipe holds at once.
+        QCOMPARE(shell(QStringLiteral("head -c 200000 /dev/zero | tr '\\0' x")), std::optional<QByteArray>(QByteArray(200000, 'x')));
         // As the address checker ends a child, and as a signal does.
-        QCOMPARE(runIsolated([]() -> QByteArray { ::_exit(1); }), std::nullopt);
-        QCOMPARE(runIsolated([]() -> QByteArray { ::raise(SIGKILL); return "x"; }), std::nullopt);
+        QCOMPARE(shell(QStringLiteral("exit 1")), std::nullopt);
+        QCOMPARE(shell(QStringLiteral("kill -KILL $$")), std::nullopt);
+        // A helper that is not installed.
+        QCOMPARE(runIsolated(QStringLiteral("/nonexistent/ketang-xls-reader"), {}), std::nullopt);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(runIsolated([]() -> QByteArray { for (;;) QThread::sleep(1); }, 300), std::nullopt);
+        QCOMPARE(shell(QStringLiteral("exec sleep 100"), 300), std::nullopt);
         QVERIFY(clock.elapsed() < 5000);
     }
 

@@ -21,15 +21,15 @@
 class WindowSetFixture
 {
 public:
-    // `platform`: a stand-in offscreen, Platform::instance() on the X server.
-    // `building`: as the real program builds its windows, or all at once.
-    explicit WindowSetFixture(Platform &platform, WindowSet::Building building = WindowSet::Building::AtOnce)
+    // `system`: a RecordingWindowSystem offscreen, the loaded one on the X
+    // server. `building`: as the real program builds its windows, or all at once.
+    explicit WindowSetFixture(WindowSystem &system, WindowSet::Building building = WindowSet::Building::AtOnce)
     {
         DataFolder::setBaseDirForTests(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("data/voice"));
         ClassDb::createNew(DataFolder::database());
         db = std::make_unique<ClassDb>();
-        services = std::make_unique<Services>(Services{platform, *db, voice, sound});
+        services = std::make_unique<Services>(Services{system, *db, voice, sound});
         windows = std::make_unique<WindowSet>(*services, building);
         testWindows = windows.get();
     }
