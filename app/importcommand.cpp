@@ -55,7 +55,8 @@ std::optional<int> runImportCommand(int argc, char **argv)
         return 1;
     if (const QString notice = db.takeNotice(); !notice.isEmpty())
         print(stderr, notice);
-    const ImportResult result = importNameList(db, {parser.value(importOption), parser.value(sheetOption), parser.value(classOption)});
+    const ImportResult result = importNameList(
+        db, {.path = parser.value(importOption), .sheet = parser.value(sheetOption), .className = parser.value(classOption)});
     for (const QString &message : result.messages)
         print(result.status == 0 ? stdout : stderr, message);
     return result.status;

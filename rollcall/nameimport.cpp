@@ -12,7 +12,7 @@ const QString kTooLong = QStringLiteral("为了保证程序的速度与稳定，
 
 SheetNames refused(const QString &message)
 {
-    return {SheetNames::Refused, {}, message};
+    return {.outcome = SheetNames::Refused, .message = message};
 }
 
 // The usable sheets of a workbook, or the message that refuses it.
@@ -22,7 +22,7 @@ SheetNames usableSheets(const QString &path)
     try {
         workbook = openWorkbook(path);
     } catch (const WorkbookError &error) {
-        return {SheetNames::Failed, {}, error.message()};
+        return {.outcome = SheetNames::Failed, .message = error.message()};
     }
     QStringList usable;
     for (const SheetInfo &sheet : workbook->sheets()) {
@@ -33,7 +33,7 @@ SheetNames usableSheets(const QString &path)
     }
     if (usable.isEmpty())
         return refused(path + QStringLiteral("无可用的数据"));
-    return {SheetNames::Names, usable, {}};
+    return {.outcome = SheetNames::Names, .names = usable};
 }
 
 } // namespace
@@ -56,9 +56,9 @@ SheetNames readSheetNames(const QString &path, const QString &sheet)
                                     .arg(path, sheet, cellAddress(found.row, found.column)));
         if (found.outcome == NameSearch::NoHeader)
             return refused(QStringLiteral("工作表“%1”的前5行、前10列中没有“姓名”表头，名单没有改变。").arg(sheet));
-        return {SheetNames::Names, found.names, {}};
+        return {.outcome = SheetNames::Names, .names = found.names};
     } catch (const WorkbookError &error) {
-        return {SheetNames::Failed, {}, error.message() + QStringLiteral("\n名单没有改变。")};
+        return {.outcome = SheetNames::Failed, .message = error.message() + QStringLiteral("\n名单没有改变。")};
     }
 }
 
@@ -68,16 +68,17 @@ ImportResult importNameList(ClassDb &db, const ImportRequest &request)
     if (sheet.isEmpty()) {
         const SheetNames sheets = usableSheets(request.path);
         if (sheets.outcome != SheetNames::Names)
-            return {1, {sheets.message}};
+            return {.status = 1, .messages = {sheets.message}};
         // The editor asks which sheet; here the technician says it.
         if (sheets.names.size() > 1)
-            return {1, {QStringLiteral("文件“%1”中有多个可用的工作表，请用 --sheet 指定要导入的表：%2")
-                            .arg(request.path, sheets.names.join(QStringLiteral("、")))}};
+            return {.status = 1,
+                    .messages = {QStringLiteral("文件“%1”中有多个可用的工作表，请用 --sheet 指定要导入的表：%2")
+                                     .arg(request.path, sheets.names.join(QStringLiteral("、")))}};
         sheet = sheets.names.first();
     }
     const SheetNames read = readSheetNames(request.path, sheet);
     if (read.outcome != SheetNames::Names)
-        return {1, {read.message}};
+        return {.status = 1, .messages = {read.message}};
 
     ImportResult result;
     const bool imported = runDbAction([&] {

@@ -11,8 +11,8 @@ struct SheetNames
 {
     enum Outcome { Names, Refused, Failed }; // Refused: a rule; Failed: the file
     Outcome outcome = Failed;
-    QStringList names;
-    QString message;
+    QStringList names {};
+    QString message {};
 };
 
 // Reads the names of one sheet of the workbook at `path` under the import's

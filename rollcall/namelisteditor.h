@@ -76,7 +76,7 @@ private:
     QListWidget *m_sheetList = nullptr;
     QPushButton *m_importSheetButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    // The grid's data set.
+    // The grid's rows.
     NameList *m_nameList = nullptr;
 
     void buildListPage();

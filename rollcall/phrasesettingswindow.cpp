@@ -98,11 +98,23 @@ void PhraseSettingsWindow::buildGrid()
 
 void PhraseSettingsWindow::buildButtons()
 {
-    struct Button { QPushButton **slot; const char *name; const char *text; QRect geometry; const char *icon; QSize iconSize; void (PhraseSettingsWindow::*click)(); };
+    struct Button
+    {
+        QPushButton **slot;
+        const char *name;
+        const char *text;
+        QRect geometry;
+        const char *icon;
+        QSize iconSize;
+        void (PhraseSettingsWindow::*click)();
+    };
     const Button buttons[] = {
-        {&m_addButton, "addButton", "增加", {27, 191, 81, 41}, ":/buttons/note_add.png", {32, 32}, &PhraseSettingsWindow::addPhrase},
-        {&m_deleteButton, "deleteButton", "删除", {139, 191, 81, 41}, ":/buttons/delete.png", {24, 24}, &PhraseSettingsWindow::deletePhrase},
-        {&m_saveButton, "saveButton", "保存", {245, 192, 81, 41}, ":/buttons/disk.png", {22, 22}, &PhraseSettingsWindow::savePhrases},
+        {.slot = &m_addButton, .name = "addButton", .text = "增加", .geometry = {27, 191, 81, 41},
+         .icon = ":/buttons/note_add.png", .iconSize = {32, 32}, .click = &PhraseSettingsWindow::addPhrase},
+        {.slot = &m_deleteButton, .name = "deleteButton", .text = "删除", .geometry = {139, 191, 81, 41},
+         .icon = ":/buttons/delete.png", .iconSize = {24, 24}, .click = &PhraseSettingsWindow::deletePhrase},
+        {.slot = &m_saveButton, .name = "saveButton", .text = "保存", .geometry = {245, 192, 81, 41},
+         .icon = ":/buttons/disk.png", .iconSize = {22, 22}, .click = &PhraseSettingsWindow::savePhrases},
     };
     for (const Button &spec : buttons) {
         auto *button = new QPushButton(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text), this);
