@@ -169,7 +169,10 @@ void WindowSet::connectDrawing()
     QObject::connect(launcher, &LauncherWindow::drawingRequested, toolbar, [toolbar, pointer] {
         placeNearMouse(toolbar);
         toolbar->show();
-        pointer->doodleMode = false;
+        // The overlay opens for drawing; a cursor pointer only gives way to
+        // the first tool chosen.
+        if (pointer->mode() == PointerState::Mode::Doodle)
+            pointer->setMode(PointerState::Mode::Off);
     });
     QObject::connect(toolbar, &DrawingToolbar::finished, launcher, &QWidget::show);
     QObject::connect(overlay, &DrawingOverlay::finished, launcher, &QWidget::show);

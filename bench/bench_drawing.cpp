@@ -492,8 +492,7 @@ double ketangStrokeCpu(StrokeRunner &stroke)
 double doodleStrokeCpu(StrokeRunner &stroke, long *wakeups = nullptr)
 {
     pointerState().picture = PointerPicture::Bamboo;
-    pointerState().doodleMode = true;
-    pointerState().cursorMode = false;
+    pointerState().setMode(PointerState::Mode::Doodle);
     drawingOverlay()->show();
     drawingOverlay()->raise();
     wait(800);

@@ -18,8 +18,7 @@ void hideEverything()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
         widget->hide();
-    pointerState().doodleMode = false;
-    pointerState().cursorMode = false;
+    pointerState().setMode(PointerState::Mode::Off);
 }
 
 } // namespace
@@ -199,9 +198,9 @@ private slots:
         QVERIFY(opened->isVisible());
         QCOMPARE(launcher()->isVisible(), launcherVisible);
         if (request.action == Action::Doodle)
-            QVERIFY(pointerState().doodleMode && !pointerState().cursorMode);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Doodle);
         if (request.action == Action::Pointer)
-            QVERIFY(pointerState().cursorMode && !pointerState().doodleMode);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         if (request.action == Action::Countdown) {
             QCOMPARE(countdown()->caption(), QStringLiteral("1分30秒"));
             QCOMPARE(countdown()->secondsLeft, 90);
@@ -220,7 +219,7 @@ private slots:
         QVERIFY(pointerWindow()->isVisible());
         carryOut(*m_set->windows, {Action::Pointer, {}});
         QVERIFY(!pointerWindow()->isVisible());
-        QVERIFY(!pointerState().cursorMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
     }
 
     void rollCallStartsTheCountOnlyWithNames()

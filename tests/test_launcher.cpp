@@ -203,7 +203,7 @@ private slots:
             const QSize screen = screenSize();
             // At the bottom right; an expanded look stays inside the screen.
             QCOMPARE(launcher()->pos(), QPoint(qMin(screen.width() - 150, screen.width() - launcher()->width()), screen.height() - 180));
-            QCOMPARE(pointerState().doodleMode, false);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
             QCOMPARE(searchlight()->holeIsRound(), true);
             QCOMPARE(itemNames(launcher()->submenu("chosenNameMenu")),
                      (QStringList{"nameItem1=A&B", "nameItem2=<b>粗</b>", "nameItem3=" + QString(200, QChar(u'长'))}));

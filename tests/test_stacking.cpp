@@ -217,7 +217,7 @@ void TestStacking::pointerFollowingTheMouseStaysAboveANewSlideshow()
     // While the pointer follows the mouse, its own moves are reported like
     // any restacking; a window that another program maps on top of
     // everything meanwhile is still pushed below it before the hand rests.
-    pointerState().doodleMode = false;
+    pointerState().setMode(PointerState::Mode::Off);
     testWindows->pointerCommands()->startPointer(false);
     QTRY_VERIFY(pointerWindow()->isVisible());
     QStringList steps{"mousemove", "300", "300"};
@@ -280,10 +280,10 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
         window = searchlight();
         searchlight()->show();
     } else if (tool == QLatin1String("doodle")) {
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
     } else {
-        pointerState().doodleMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         drawingToolbar()->show();
         QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
         QTest::mouseClick(tool == QLatin1String("text") ? part<PictureButton>(drawingToolbar(), "textButton") : part<PictureButton>(drawingToolbar(), "penButton"),
@@ -380,7 +380,7 @@ void TestStacking::toolsShowAboveTheSlidesAndGiveTheKeysBack()
         seenAbove = true;
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
     } else if (tool == QLatin1String("pointer")) {
-        pointerState().doodleMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         testWindows->pointerCommands()->startPointer(false);
         QTRY_VERIFY(pointerWindow()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(above(pointerWindow(), *m_show), 3000);
