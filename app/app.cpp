@@ -147,7 +147,7 @@ int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInst
     WavPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
     WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
-    addAutostartItem(windows.launcher()->submenu(QStringLiteral("helpMenu")));
+    addAutostartItem(windows.launcher()->submenu(MainMenuItem::Help));
     if (lockProblem.isEmpty())
         takeRequests(instance, windows);
     windows.launcher()->show();

@@ -1,7 +1,5 @@
 #include "commandline.h"
 
-#include "classroom/countdowntime.h"
-
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -69,7 +67,7 @@ QString invalidTime(const QString &time)
 
 } // namespace
 
-std::optional<QString> countdownCaptionForTime(const QString &time)
+std::optional<std::chrono::seconds> countdownTimeFromText(const QString &time)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,4}):(\\d{2})$"));
     const QRegularExpressionMatch match = form.match(time.trimmed());
@@ -79,12 +77,13 @@ std::optional<QString> countdownCaptionForTime(const QString &time)
     const int seconds = match.captured(2).toInt();
     if (seconds >= 60 || minutes * 60 + seconds == 0)
         return std::nullopt;
-    // Written as the menu's preset items are, so that the countdown reads it
-    // the same way.
-    const QString caption = QStringLiteral("%1分%2秒").arg(minutes).arg(seconds);
-    if (!countdownSeconds(caption))
-        return std::nullopt;
-    return caption;
+    return std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+}
+
+QString countdownTimeText(std::chrono::seconds time)
+{
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(time);
+    return QStringLiteral("%1:%2").arg(minutes.count()).arg((time - minutes).count(), 2, 10, QLatin1Char('0'));
 }
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -137,10 +136,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (line.request.action == Action::Countdown) {
         const QStringList times = parser.values(QStringLiteral("countdown"));
         for (const QString &time : times) {
-            if (!countdownCaptionForTime(time))
+            if (!countdownTimeFromText(time))
                 return failure(invalidTime(time));
         }
-        line.request.countdown = times.last().trimmed();
+        line.request.countdown = *countdownTimeFromText(times.last());
     }
     return line;
 }
@@ -186,7 +185,7 @@ QByteArray requestLine(const InstanceRequest &request)
         return QByteArray(kShowWord) + '\n';
     QByteArray line(optionOf(request.action)->name);
     if (request.action == Action::Countdown)
-        line += ' ' + request.countdown.toUtf8();
+        line += ' ' + countdownTimeText(request.countdown).toUtf8();
     return line + '\n';
 }
 
@@ -202,11 +201,13 @@ std::optional<InstanceRequest> parseRequestLine(const QByteArray &bytes)
     const ActionOption *option = optionNamed(word);
     if (!option)
         return std::nullopt;
-    InstanceRequest request{option->action, {}};
+    InstanceRequest request{.action = option->action};
     if (option->action == Action::Countdown) {
-        request.countdown = QString::fromUtf8(line.mid(space + 1));
-        if (space < 0 || !countdownCaptionForTime(request.countdown))
+        const std::optional<std::chrono::seconds> time
+            = space < 0 ? std::nullopt : countdownTimeFromText(QString::fromUtf8(line.mid(space + 1)));
+        if (!time)
             return std::nullopt;
+        request.countdown = *time;
     } else if (space >= 0) {
         return std::nullopt;
     }

@@ -5,7 +5,6 @@
 
 #include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "common/menucaption.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
@@ -14,7 +13,6 @@
 #include "components/pictureshape.h"
 #include "platform/platform.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -48,9 +46,7 @@ private slots:
         const QImage desktop = x11::screenshot();
         QCOMPARE(desktop.width(), 1920);
 
-        QAction preset;
-        setCaption(&preset, QStringLiteral("0分10秒"));
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::seconds(10));
         QVERIFY(QTest::qWaitForWindowExposed(countdown()));
         const QPoint home(1620, 50);
         QTRY_COMPARE(countdown()->pos(), home);
@@ -108,7 +104,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 10000);
 
         // A real right press on the leaf closes the clock.
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::seconds(10));
         QTRY_COMPARE(countdown()->pos(), home);
         QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});

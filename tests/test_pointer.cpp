@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,7 +52,11 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
 
-    QAction *pictureItem(const QString &name) { return launcher()->menuItem(name); }
+    // The pointer menu's item of a picture ("pencil": its pencilItem).
+    static QAction *pictureItem(const QString &picture)
+    {
+        return part<QAction>(launcher()->submenu(MainMenuItem::Pointer), qPrintable(picture + QStringLiteral("Item")));
+    }
 
 private slots:
     void initTestCase()
@@ -75,7 +80,7 @@ private slots:
     }
 
     // Each row: the settings file, the commands in order ("hot" the hot
-    // spot, "menu:<item>" a picture menu item), and the state afterwards:
+    // spot, "menu:<picture>" a picture menu item), and the state afterwards:
     // the picture, the pointer's mode, pointer window up, overlay up.
     void commands_data()
     {
@@ -101,13 +106,13 @@ private slots:
         QTest::newRow("upper-case TY is the cursor type")
             << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "bigArrow" << Cursor << true << false;
         QTest::newRow("menu while the arrow is up swaps in the pencil")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:pencilItem"} << "pencil"
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:pencil"} << "pencil"
             << Cursor << true << false;
         QTest::newRow("hot spot after a menu pick closes the pointer")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:pencilItem", "hot"} << "pencil"
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:pencil", "hot"} << "pencil"
             << Off << false << false;
         QTest::newRow("doodle from the menu ignores the doodle default")
-            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:rulerItem"} << "ruler"
+            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:ruler"} << "ruler"
             << Doodle << true << true;
         QTest::newRow("doodle caption outside the list falls back to the bamboo")
             << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "bamboo" << Doodle << true << true;
@@ -128,7 +133,7 @@ private slots:
             if (command == "hot")
                 launcher()->startDefaultPointer();
             else
-                launcher()->choosePointerPicture(pictureItem(command.section(':', 1)));
+                pictureItem(command.section(':', 1))->trigger();
         }
         QCOMPARE(pointerPictureName(pointerState().picture), picture);
         QCOMPARE(pointerState().mode(), mode);
@@ -148,7 +153,7 @@ private slots:
         QSignalSpy changes(&pointerState(), &PointerState::modeChanged);
         writeSettings("[leixing]\nlx=gb\n");
         launcher()->startDefaultPointer();
-        launcher()->choosePointerPicture(pictureItem(QStringLiteral("pencilItem")));
+        launcher()->choosePointerPicture(PointerPicture::Pencil);
         launcher()->startDefaultPointer();
         pointerState().setMode(Off);
         writeSettings("[leixing]\nlx=ty\n");

@@ -195,7 +195,7 @@ void TestStacking::windowsStayAboveTheSlideshow()
     QFETCH(QString, window);
     QWidget *ours = launcher();
     if (window == QLatin1String("countdown")) {
-        countdown()->start(QStringLiteral("1分0秒"));
+        countdown()->start(std::chrono::minutes(1));
         ours = countdown();
     } else if (window == QLatin1String("toolbar")) {
         drawingToolbar()->show();
@@ -248,7 +248,7 @@ void TestStacking::menuStaysAboveTheLauncher()
     QVERIFY(menu);
     QTest::qWait(300);
     QVERIFY(above(menu, quint32(launcher()->winId())));
-    QMenu *countdownMenu = launcher()->submenu(QStringLiteral("countdownMenu"));
+    QMenu *countdownMenu = launcher()->submenu(MainMenuItem::Countdown);
     menu->setActiveAction(countdownMenu->menuAction());
     pressKey("Right");
     QTRY_VERIFY(countdownMenu->isVisible());
@@ -375,7 +375,7 @@ void TestStacking::toolsShowAboveTheSlidesAndGiveTheKeysBack()
         seenAbove = true;
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 15000);
     } else if (tool == QLatin1String("countdown")) {
-        QVERIFY(countdown()->start(QStringLiteral("0分1秒")));
+        countdown()->start(std::chrono::seconds(1));
         QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), *m_show), 3000);
         seenAbove = true;
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
@@ -429,7 +429,7 @@ void TestStacking::overARealPresentationProgram()
     QVERIFY(slides != 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(above(launcher(), slides), 3000);
-    QVERIFY(countdown()->start(QStringLiteral("1分0秒")));
+    countdown()->start(std::chrono::minutes(1));
     QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), slides), 3000);
     const QImage withClock = x11::screenshot();
     const QPoint inLeaf = countdown()->geometry().center();
