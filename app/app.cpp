@@ -6,6 +6,7 @@
 #include "instanceactions.h"
 #include "launcherwindow.h"
 #include "singleinstance.h"
+#include "startup.h"
 #include "common/datafolderchoice.h"
 #include "common/messages.h"
 #include "common/services.h"
@@ -146,7 +147,8 @@ int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInst
     SpeechService voice;
     WavPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
-    WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
+    const std::unique_ptr<WindowSet> started = startUp(services, WindowSet::Building::AfterLauncherShown);
+    WindowSet &windows = *started;
     addAutostartItem(windows.launcher()->submenu(MainMenuItem::Help));
     if (lockProblem.isEmpty())
         takeRequests(instance, windows);

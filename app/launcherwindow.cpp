@@ -11,7 +11,6 @@
 #include "common/pictures.h"
 #include "common/placement.h"
 #include "common/services.h"
-#include "common/speech.h"
 #include "platform/platform.h"
 #include "pointer/pointersettings.h"
 #include "store/classdb.h"
@@ -62,34 +61,6 @@ void LauncherWindow::setUp()
     });
     const QRect screen = screenAreaUnderMouse();
     move(screen.left() + screen.width() - 150, screen.top() + screen.height() - 180);
-    try {
-        m_services.db.open(DataFolder::database());
-    } catch (const DbError &error) {
-        // The launcher comes up all the same; the error box follows at once.
-        const QString message = error.message();
-        QMetaObject::invokeMethod(this, [this, message] { showError(this, message); }, Qt::QueuedConnection);
-        return;
-    }
-    if (const QString notice = m_services.db.takeNotice(); !notice.isEmpty())
-        QMetaObject::invokeMethod(this, [this, notice] { showMessage(this, notice); }, Qt::QueuedConnection);
-    startVoiceCheck();
-}
-
-void LauncherWindow::startVoiceCheck()
-{
-    Voice &voice = m_services.voice;
-    connect(&voice, &Voice::chineseVoiceChecked, this, [this](bool found) {
-        if (found)
-            return;
-        showMessage(this, QStringLiteral("语音环境没有安装，将进行自动安装"));
-        const QString installer = DataFolder::voiceInstaller();
-        if (QFileInfo(installer).isFile())
-            m_services.platform.execAppWait(QStringLiteral("/bin/sh"), {installer});
-    }, Qt::SingleShotConnection);
-    // When the speech service cannot be asked (chineseVoiceUnknown), nothing
-    // says the voice is missing: no box, no installer; the voice logs why.
-    voice.checkChineseVoice();
-    voice.chooseChineseVoice();
 }
 
 const QImage &LauncherWindow::expandedLook(Look look)

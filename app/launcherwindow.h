@@ -102,7 +102,6 @@ private:
     void rebuildRollCallItems(bool anyName);
     void fillSubmenu(MainMenuItem item, const QList<MenuEntry> &entries, const std::function<void(const MenuEntry &)> &choose);
     void chooseCountdownEntry(const MenuEntry &entry);
-    void startVoiceCheck();
     enum class Look { Plain, Pointer, Media, Emoticons, Drawing };
     const QImage &expandedLook(Look look);
 

@@ -7,6 +7,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
@@ -266,8 +267,8 @@ int main(int argc, char **argv)
     RecordingVoice voice;
     RecordingPlayer sound;
     Services services{Platform::instance(), db, voice, sound};
-    WindowSet windows(services);
-    testWindows = &windows;
+    const std::unique_ptr<WindowSet> windows = startUp(services);
+    testWindows = windows.get();
     launcher()->show();
 
     // Parts by name ("floor", "glide", "gif", "searchlight"); all without

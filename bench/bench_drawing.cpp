@@ -6,6 +6,7 @@
 #include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
 #include "common/services.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "drawing/drawingoverlay.h"
 #include "components/picturebutton.h"
@@ -728,8 +729,8 @@ int main(int argc, char **argv)
     ClassDb::createNew(DataFolder::database());
     ClassDb windowsDb;
     Services windowServices{Platform::instance(), windowsDb, voice, sound};
-    WindowSet windows(windowServices);
-    testWindows = &windows;
+    const std::unique_ptr<WindowSet> windows = startUp(windowServices);
+    testWindows = windows.get();
     strokeCpuFigures();
     return 0;
 }

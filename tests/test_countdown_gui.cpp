@@ -8,6 +8,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
@@ -39,8 +40,8 @@ private slots:
         RecordingPlayer sound;
         Services services{Platform::instance(), db, voice, sound};
         MessageBoxCatcher boxes;
-        WindowSet windows(services);
-        testWindows = &windows;
+        const std::unique_ptr<WindowSet> windows = startUp(services);
+        testWindows = windows.get();
         launcher()->show();
         QTest::qWait(500);
         const QImage desktop = x11::screenshot();

@@ -15,6 +15,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "platform/x11platform.h"
 
@@ -206,8 +207,8 @@ private slots:
         Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
         {
-            WindowSet windows(services);
-            testWindows = &windows;
+            const std::unique_ptr<WindowSet> windows = startUp(services);
+            testWindows = windows.get();
             QSqlQuery query(db.database());
             QVERIFY(query.exec(QStringLiteral("delete from name")));
             for (const QString &name : {QStringLiteral("A&B"), QStringLiteral("<b>粗</b>"), QString(200, QChar(u'长'))}) {
@@ -278,8 +279,8 @@ private slots:
         Services services{platform, db, voice, sound};
         MessageBoxCatcher catcher;
         {
-            WindowSet windows(services);
-            testWindows = &windows;
+            const std::unique_ptr<WindowSet> windows = startUp(services);
+            testWindows = windows.get();
             QTest::qWait(50);
         }
         QCOMPARE(catcher.texts, boxes);
@@ -359,11 +360,11 @@ private slots:
         RecordingPlayer sound;
         Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
-        WindowSet windows(services);
-        testWindows = &windows;
+        const std::unique_ptr<WindowSet> windows = startUp(services);
+        testWindows = windows.get();
         launcher()->show();
         QTest::qWait(1); // the submenus are rebuilt just after the show
-        QTRY_COMPARE(boxes.texts.size(), 2); // the database at creation, the first query at show
+        QTRY_COMPARE(boxes.texts.size(), 2); // the database at the start, the first query at show
         QVERIFY(boxes.texts.join(QLatin1Char(' ')).contains(QStringLiteral("mingdan.db")));
         QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
         QCOMPARE(itemNames(launcher()->mainMenu()),
