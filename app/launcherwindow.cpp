@@ -4,8 +4,6 @@
 #include "hotspot.h"
 #include "launchermenu.h"
 
-#include "common/datafolder.h"
-#include "common/filechooser.h"
 #include "common/menucaption.h"
 #include "common/messages.h"
 #include "common/pictures.h"
@@ -21,7 +19,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -365,14 +362,7 @@ void LauncherWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void LauncherWindow::openMediaFile()
 {
-    const QString file = chooseFileToOpen(this, QStringLiteral("打开"));
-    if (file.isEmpty())
-        return;
-    const QString player = DataFolder::moviePlayer();
-    if (QFileInfo(file).suffix() == QLatin1String("swf") && QFileInfo(player).isExecutable())
-        m_services.platform.startProgram(player, {QFileInfo(file).absoluteFilePath()});
-    else
-        m_services.platform.openWithDesktop(QFileInfo(file).absoluteFilePath());
+    emit mediaFileRequested();
 }
 
 void LauncherWindow::startDefaultPointer()
@@ -490,14 +480,7 @@ void LauncherWindow::showHelp()
 
 void LauncherWindow::showDemonstration()
 {
-    const QString movie = DataFolder::demoMovie();
-    const QString player = DataFolder::moviePlayer();
-    const bool haveMovie = QFileInfo(movie).isFile();
-    if (haveMovie && QFileInfo(player).isExecutable())
-        m_services.platform.startProgram(player, {movie});
-    else if (haveMovie)
-        m_services.platform.openWithDesktop(movie);
-    // Without the movie there is nothing to show, and nothing to say.
+    emit demonstrationRequested();
 }
 
 void LauncherWindow::exitProgram()

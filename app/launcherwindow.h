@@ -69,6 +69,7 @@ signals:
     void defaultPointerRequested();
     void pointerPictureChosen(PointerPicture picture);
     void pointerSettingsRequested();
+    void mediaFileRequested();
     void drawingRequested();
     void randomRollCallRequested();
     void nameChosen(const QString &name);
@@ -80,6 +81,7 @@ signals:
     void countdownPresetsRequested();
     void searchlightRequested();
     void helpRequested();
+    void demonstrationRequested();
     void exitRequested();
 
 protected:
