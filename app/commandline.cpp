@@ -17,14 +17,14 @@ struct ActionOption
 };
 
 constexpr ActionOption kActions[] = {
-    {Action::RollCall, "roll-call", "随机点名", "random roll call"},
-    {Action::Draw, "draw", "绘图：打开画图工具栏", "drawing: open the drawing toolbar"},
-    {Action::Doodle, "doodle", "涂鸦教鞭：在屏幕上涂鸦，右键或 Esc 结束", "doodle pointer: scribble over the screen, right click or Esc ends"},
-    {Action::Pointer, "pointer", "光标教鞭：教鞭代替鼠标指针，再用一次关闭", "cursor pointer: the pointer replaces the mouse cursor; again turns it off"},
-    {Action::Searchlight, "searchlight", "探照灯", "searchlight"},
-    {Action::Countdown, "countdown", "倒计时，时间写成 分:秒，例如 3:00", "countdown, time as M:SS, for example 3:00"},
-    {Action::Emoticons, "emoticons", "表情", "emoticons"},
-    {Action::Quit, "quit", "退出正在运行的课堂助手", "quit the running program"},
+    {.action = Action::RollCall, .name = "roll-call", .chinese = "随机点名", .english = "random roll call"},
+    {.action = Action::Draw, .name = "draw", .chinese = "绘图：打开画图工具栏", .english = "drawing: open the drawing toolbar"},
+    {.action = Action::Doodle, .name = "doodle", .chinese = "涂鸦教鞭：在屏幕上涂鸦，右键或 Esc 结束", .english = "doodle pointer: scribble over the screen, right click or Esc ends"},
+    {.action = Action::Pointer, .name = "pointer", .chinese = "光标教鞭：教鞭代替鼠标指针，再用一次关闭", .english = "cursor pointer: the pointer replaces the mouse cursor; again turns it off"},
+    {.action = Action::Searchlight, .name = "searchlight", .chinese = "探照灯", .english = "searchlight"},
+    {.action = Action::Countdown, .name = "countdown", .chinese = "倒计时，时间写成 分:秒，例如 3:00", .english = "countdown, time as M:SS, for example 3:00"},
+    {.action = Action::Emoticons, .name = "emoticons", .chinese = "表情", .english = "emoticons"},
+    {.action = Action::Quit, .name = "quit", .chinese = "退出正在运行的课堂助手", .english = "quit the running program"},
 };
 
 constexpr char kShowWord[] = "show";

@@ -12,11 +12,12 @@ ContactDetails ContactDetails::read()
         return {};
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("contact"));
-    return {settings.value(QStringLiteral("credit")).toString().trimmed(),
-            settings.value(QStringLiteral("email")).toString().trimmed(),
-            settings.value(QStringLiteral("phone")).toString().trimmed(),
-            settings.value(QStringLiteral("web")).toString().trimmed(),
-            settings.value(QStringLiteral("messenger")).toString().trimmed()};
+    auto value = [&settings](const char *key) { return settings.value(QLatin1String(key)).toString().trimmed(); };
+    return {.credit = value("credit"),
+            .email = value("email"),
+            .phone = value("phone"),
+            .web = value("web"),
+            .messenger = value("messenger")};
 }
 
 QUrl openableLink(const QString &text)

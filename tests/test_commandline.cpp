@@ -176,13 +176,13 @@ private slots:
         QTest::addColumn<QString>("window"); // object name
         QTest::addColumn<bool>("launcherVisible");
         QTest::newRow("show") << InstanceRequest{} << "launcher" << true;
-        QTest::newRow("draw") << InstanceRequest{Action::Draw, {}} << "drawingToolbar" << false;
-        QTest::newRow("doodle") << InstanceRequest{Action::Doodle, {}} << "drawingOverlay" << false;
-        QTest::newRow("pointer") << InstanceRequest{Action::Pointer, {}} << "pointerWindow" << true;
-        QTest::newRow("searchlight") << InstanceRequest{Action::Searchlight, {}} << "searchlight" << false;
-        QTest::newRow("countdown") << InstanceRequest{Action::Countdown, std::chrono::seconds(90)} << "countdown" << true;
-        QTest::newRow("emoticons") << InstanceRequest{Action::Emoticons, {}} << "emoticonChooser" << false;
-        QTest::newRow("quit") << InstanceRequest{Action::Quit, {}} << "exitSlide" << false;
+        QTest::newRow("draw") << InstanceRequest{.action = Action::Draw} << "drawingToolbar" << false;
+        QTest::newRow("doodle") << InstanceRequest{.action = Action::Doodle} << "drawingOverlay" << false;
+        QTest::newRow("pointer") << InstanceRequest{.action = Action::Pointer} << "pointerWindow" << true;
+        QTest::newRow("searchlight") << InstanceRequest{.action = Action::Searchlight} << "searchlight" << false;
+        QTest::newRow("countdown") << InstanceRequest{.action = Action::Countdown, .countdown = std::chrono::seconds(90)} << "countdown" << true;
+        QTest::newRow("emoticons") << InstanceRequest{.action = Action::Emoticons} << "emoticonChooser" << false;
+        QTest::newRow("quit") << InstanceRequest{.action = Action::Quit} << "exitSlide" << false;
     }
 
     void requestsRunTheLaunchersCommands()
@@ -219,9 +219,9 @@ private slots:
     void pointerTwiceSwitchesItOff()
     {
         hideEverything();
-        carryOut(*m_set->windows, {Action::Pointer, {}});
+        carryOut(*m_set->windows, {.action = Action::Pointer});
         QVERIFY(pointerWindow()->isVisible());
-        carryOut(*m_set->windows, {Action::Pointer, {}});
+        carryOut(*m_set->windows, {.action = Action::Pointer});
         QVERIFY(!pointerWindow()->isVisible());
         QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
     }
@@ -230,14 +230,14 @@ private slots:
     {
         launcher()->show();
         launcher()->rebuildSubmenus();
-        carryOut(*m_set->windows, {Action::RollCall, {}});
+        carryOut(*m_set->windows, {.action = Action::RollCall});
         QVERIFY(rollCall()->countTimer.isActive());
         rollCall()->countTimer.stop();
         rollCall()->nameTimer.stop();
 
         QVERIFY(m_set->fill(QStringLiteral("name"), {}));
         launcher()->rebuildSubmenus();
-        carryOut(*m_set->windows, {Action::RollCall, {}});
+        carryOut(*m_set->windows, {.action = Action::RollCall});
         QVERIFY(!rollCall()->countTimer.isActive());
         QVERIFY(m_set->fill(QStringLiteral("name"), {{QStringLiteral("张三")}}));
         launcher()->rebuildSubmenus();
@@ -248,7 +248,7 @@ private slots:
     // running clock.
     void countdownRequestsRestartTheClock()
     {
-        carryOut(*m_set->windows, {Action::Countdown, std::chrono::seconds(20)});
+        carryOut(*m_set->windows, {.action = Action::Countdown, .countdown = std::chrono::seconds(20)});
         QVERIFY(countdown()->isVisible());
         countdown()->tick();
         QCOMPARE(countdown()->secondsLeft, 19);
