@@ -6,6 +6,7 @@
 #include "instanceactions.h"
 #include "launcherwindow.h"
 #include "singleinstance.h"
+#include "startup.h"
 #include "common/datafolderchoice.h"
 #include "common/messages.h"
 #include "common/services.h"
@@ -147,8 +148,9 @@ int runProgram(int argc, char **argv, const InstanceRequest &request, SingleInst
     WavPlayer sound;
     const std::unique_ptr<WindowSystem> windowSystem = WindowSystem::load();
     Services services{*windowSystem, db, voice, sound};
-    WindowSet windows(services, WindowSet::Building::AfterLauncherShown);
-    addAutostartItem(windows.launcher()->submenu(QStringLiteral("helpMenu")));
+    const std::unique_ptr<WindowSet> started = startUp(services, WindowSet::Building::AfterLauncherShown);
+    WindowSet &windows = *started;
+    addAutostartItem(windows.launcher()->submenu(MainMenuItem::Help));
     if (lockProblem.isEmpty())
         takeRequests(instance, windows);
     windows.launcher()->show();

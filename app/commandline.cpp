@@ -1,7 +1,5 @@
 #include "commandline.h"
 
-#include "classroom/countdowntime.h"
-
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -19,14 +17,14 @@ struct ActionOption
 };
 
 constexpr ActionOption kActions[] = {
-    {Action::RollCall, "roll-call", "随机点名", "random roll call"},
-    {Action::Draw, "draw", "绘图：打开画图工具栏", "drawing: open the drawing toolbar"},
-    {Action::Doodle, "doodle", "涂鸦教鞭：在屏幕上涂鸦，右键或 Esc 结束", "doodle pointer: scribble over the screen, right click or Esc ends"},
-    {Action::Pointer, "pointer", "光标教鞭：教鞭代替鼠标指针，再用一次关闭", "cursor pointer: the pointer replaces the mouse cursor; again turns it off"},
-    {Action::Searchlight, "searchlight", "探照灯", "searchlight"},
-    {Action::Countdown, "countdown", "倒计时，时间写成 分:秒，例如 3:00", "countdown, time as M:SS, for example 3:00"},
-    {Action::Emoticons, "emoticons", "表情", "emoticons"},
-    {Action::Quit, "quit", "退出正在运行的课堂助手", "quit the running program"},
+    {.action = Action::RollCall, .name = "roll-call", .chinese = "随机点名", .english = "random roll call"},
+    {.action = Action::Draw, .name = "draw", .chinese = "绘图：打开画图工具栏", .english = "drawing: open the drawing toolbar"},
+    {.action = Action::Doodle, .name = "doodle", .chinese = "涂鸦教鞭：在屏幕上涂鸦，右键或 Esc 结束", .english = "doodle pointer: scribble over the screen, right click or Esc ends"},
+    {.action = Action::Pointer, .name = "pointer", .chinese = "光标教鞭：教鞭代替鼠标指针，再用一次关闭", .english = "cursor pointer: the pointer replaces the mouse cursor; again turns it off"},
+    {.action = Action::Searchlight, .name = "searchlight", .chinese = "探照灯", .english = "searchlight"},
+    {.action = Action::Countdown, .name = "countdown", .chinese = "倒计时，时间写成 分:秒，例如 3:00", .english = "countdown, time as M:SS, for example 3:00"},
+    {.action = Action::Emoticons, .name = "emoticons", .chinese = "表情", .english = "emoticons"},
+    {.action = Action::Quit, .name = "quit", .chinese = "退出正在运行的课堂助手", .english = "quit the running program"},
 };
 
 constexpr char kShowWord[] = "show";
@@ -69,7 +67,7 @@ QString invalidTime(const QString &time)
 
 } // namespace
 
-std::optional<QString> countdownCaptionForTime(const QString &time)
+std::optional<std::chrono::seconds> countdownTimeFromText(const QString &time)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,4}):(\\d{2})$"));
     const QRegularExpressionMatch match = form.match(time.trimmed());
@@ -79,12 +77,13 @@ std::optional<QString> countdownCaptionForTime(const QString &time)
     const int seconds = match.captured(2).toInt();
     if (seconds >= 60 || minutes * 60 + seconds == 0)
         return std::nullopt;
-    // Written as the menu's preset items are, so that the countdown reads it
-    // the same way.
-    const QString caption = QStringLiteral("%1分%2秒").arg(minutes).arg(seconds);
-    if (!countdownSeconds(caption))
-        return std::nullopt;
-    return caption;
+    return std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+}
+
+QString countdownTimeText(std::chrono::seconds time)
+{
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(time);
+    return QStringLiteral("%1:%2").arg(minutes.count()).arg((time - minutes).count(), 2, 10, QLatin1Char('0'));
 }
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -137,10 +136,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (line.request.action == Action::Countdown) {
         const QStringList times = parser.values(QStringLiteral("countdown"));
         for (const QString &time : times) {
-            if (!countdownCaptionForTime(time))
+            if (!countdownTimeFromText(time))
                 return failure(invalidTime(time));
         }
-        line.request.countdown = times.last().trimmed();
+        line.request.countdown = *countdownTimeFromText(times.last());
     }
     return line;
 }
@@ -186,7 +185,7 @@ QByteArray requestLine(const InstanceRequest &request)
         return QByteArray(kShowWord) + '\n';
     QByteArray line(optionOf(request.action)->name);
     if (request.action == Action::Countdown)
-        line += ' ' + request.countdown.toUtf8();
+        line += ' ' + countdownTimeText(request.countdown).toUtf8();
     return line + '\n';
 }
 
@@ -202,11 +201,13 @@ std::optional<InstanceRequest> parseRequestLine(const QByteArray &bytes)
     const ActionOption *option = optionNamed(word);
     if (!option)
         return std::nullopt;
-    InstanceRequest request{option->action, {}};
+    InstanceRequest request{.action = option->action};
     if (option->action == Action::Countdown) {
-        request.countdown = QString::fromUtf8(line.mid(space + 1));
-        if (space < 0 || !countdownCaptionForTime(request.countdown))
+        const std::optional<std::chrono::seconds> time
+            = space < 0 ? std::nullopt : countdownTimeFromText(QString::fromUtf8(line.mid(space + 1)));
+        if (!time)
             return std::nullopt;
+        request.countdown = *time;
     } else if (space >= 0) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // What a start of the program asks the running instance to do. A bare start
@@ -12,7 +13,7 @@ struct InstanceRequest
 {
     enum class Action { Show, RollCall, Draw, Doodle, Pointer, Searchlight, Countdown, Emoticons, Quit };
     Action action = Action::Show;
-    QString countdown; // Countdown only: the time as given, "M:SS"
+    std::chrono::seconds countdown{0}; // Countdown only: the time
 
     bool operator==(const InstanceRequest &other) const = default;
 };
@@ -37,10 +38,12 @@ QString versionText();
 // The exit status for a command line that cannot be read.
 inline constexpr int kUsageExitStatus = 2;
 
-// The countdown caption for a time "M:SS" ("3:00" gives "3分0秒"), the form
-// the countdown menu's items have; nothing when the time is not of that form,
-// has 60 seconds or more, or is zero.
-std::optional<QString> countdownCaptionForTime(const QString &time);
+// The time of "M:SS" ("3:00" is three minutes, "0:30" half a minute), as a
+// countdown's time is written on the command line and on the wire; nothing
+// when the text is not of that form, has 60 seconds or more, or is zero.
+std::optional<std::chrono::seconds> countdownTimeFromText(const QString &time);
+// The other way: "M:SS" for a time.
+QString countdownTimeText(std::chrono::seconds time);
 
 // One request on the wire: a single line such as "countdown 3:00\n".
 QByteArray requestLine(const InstanceRequest &request);

@@ -5,13 +5,13 @@
 QList<HelpElement> helpPageElements()
 {
     auto title = [](int x, int y, const char *text) {
-        return HelpElement{HelpElement::Title, {x, y}, QString::fromUtf8(text), {}, {}};
+        return HelpElement{.kind = HelpElement::Title, .at = {x, y}, .text = QString::fromUtf8(text)};
     };
     auto picture = [](int x, int y, int w, int h, const char *name) {
-        return HelpElement{HelpElement::Picture, {x, y}, {}, QStringLiteral(":/help/%1.jpg").arg(QLatin1String(name)), {w, h}};
+        return HelpElement{.kind = HelpElement::Picture, .at = {x, y}, .image = QStringLiteral(":/help/%1.jpg").arg(QLatin1String(name)), .size = {w, h}};
     };
     auto line = [](int x, int y, const char *text) {
-        return HelpElement{HelpElement::TextLine, {x, y}, QString::fromUtf8(text), {}, {}};
+        return HelpElement{.kind = HelpElement::TextLine, .at = {x, y}, .text = QString::fromUtf8(text)};
     };
     QList<HelpElement> elements{
         title(8, 17, "一、主界面介绍"),
@@ -46,7 +46,7 @@ QList<HelpElement> helpPageElements()
     elements << title(482, 2124, "画图时的按键");
     int y = 2160;
     for (const QString &key : drawingKeyList()) {
-        elements << HelpElement{HelpElement::TextLine, {482, y}, key, {}, {}};
+        elements << HelpElement{.kind = HelpElement::TextLine, .at = {482, y}, .text = key};
         y += 30;
     }
     return elements;

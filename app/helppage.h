@@ -8,11 +8,11 @@
 struct HelpElement
 {
     enum Kind { Title, Picture, TextLine };
-    Kind kind;
-    QPoint at;
-    QString text;   // titles and text lines
-    QString image;  // pictures: resource path of the screenshot
-    QSize size;     // pictures: the size shown (the screenshot is stretched to it)
+    Kind kind = Title;
+    QPoint at{};
+    QString text{};  // titles and text lines
+    QString image{}; // pictures: resource path of the screenshot
+    QSize size{};    // pictures: the size shown (the screenshot is stretched to it)
 };
 
 QList<HelpElement> helpPageElements();

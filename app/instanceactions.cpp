@@ -3,7 +3,6 @@
 #include "launcherwindow.h"
 #include "windowset.h"
 
-#include "common/menucaption.h"
 #include "pointer/pointercommands.h"
 
 #include <QAction>
@@ -20,16 +19,6 @@ void bringToFront(LauncherWindow *launcher)
     launcher->raise();
 }
 
-// The countdown item the menu would have for this time, so that the same
-// command checks it and starts the clock.
-void startCountdown(LauncherWindow *launcher, const QString &time)
-{
-    const std::optional<QString> caption = countdownCaptionForTime(time);
-    QAction item;
-    setCaption(&item, caption.value_or(time));
-    launcher->chooseCountdown(&item);
-}
-
 } // namespace
 
 void carryOut(WindowSet &windows, const InstanceRequest &request)
@@ -42,7 +31,7 @@ void carryOut(WindowSet &windows, const InstanceRequest &request)
         return;
     case Action::RollCall:
         // Without names the menu offers no roll call either.
-        if (!launcher->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled()) {
+        if (!launcher->menuItem(MainMenuItem::RandomRollCall)->isEnabled()) {
             qCInfo(requestLog) << "no roll call: the name list is empty";
             return;
         }
@@ -61,7 +50,8 @@ void carryOut(WindowSet &windows, const InstanceRequest &request)
         launcher->startSearchlight();
         return;
     case Action::Countdown:
-        startCountdown(launcher, request.countdown);
+        // The same command as the menu's preset of that time.
+        launcher->chooseCountdown(request.countdown);
         return;
     case Action::Emoticons:
         launcher->showEmoticons();

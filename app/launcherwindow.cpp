@@ -4,14 +4,11 @@
 #include "hotspot.h"
 #include "launchermenu.h"
 
-#include "common/datafolder.h"
-#include "common/filechooser.h"
 #include "common/menucaption.h"
 #include "common/messages.h"
 #include "common/pictures.h"
 #include "common/placement.h"
 #include "common/services.h"
-#include "common/speech.h"
 #include "platform/platform.h"
 #include "pointer/pointersettings.h"
 #include "store/classdb.h"
@@ -22,7 +19,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -62,34 +58,6 @@ void LauncherWindow::setUp()
     });
     const QRect screen = screenAreaUnderMouse(m_services.mouse);
     move(screen.left() + screen.width() - 150, screen.top() + screen.height() - 180);
-    try {
-        m_services.db.open(DataFolder::database());
-    } catch (const DbError &error) {
-        // The launcher comes up all the same; the error box follows at once.
-        const QString message = error.message();
-        QMetaObject::invokeMethod(this, [this, message] { showError(this, message); }, Qt::QueuedConnection);
-        return;
-    }
-    if (const QString notice = m_services.db.takeNotice(); !notice.isEmpty())
-        QMetaObject::invokeMethod(this, [this, notice] { showMessage(this, notice); }, Qt::QueuedConnection);
-    startVoiceCheck();
-}
-
-void LauncherWindow::startVoiceCheck()
-{
-    Voice &voice = m_services.voice;
-    connect(&voice, &Voice::chineseVoiceChecked, this, [this](bool found) {
-        if (found)
-            return;
-        showMessage(this, QStringLiteral("语音环境没有安装，将进行自动安装"));
-        const QString installer = DataFolder::voiceInstaller();
-        if (QFileInfo(installer).isFile())
-            m_services.desktop.execAppWait(QStringLiteral("/bin/sh"), {installer});
-    }, Qt::SingleShotConnection);
-    // When the speech service cannot be asked (chineseVoiceUnknown), nothing
-    // says the voice is missing: no box, no installer; the voice logs why.
-    voice.checkChineseVoice();
-    voice.chooseChineseVoice();
 }
 
 const QImage &LauncherWindow::expandedLook(Look look)
@@ -115,23 +83,68 @@ const QImage &LauncherWindow::expandedLook(Look look)
 
 void LauncherWindow::buildHotSpots()
 {
-    struct Spot { const char *name; QRect rect; const char *tip; Look highlight; void (LauncherWindow::*click)(); };
-    const Spot spots[] = {
-        {"pointerSpot", {70, 1, 51, 34}, "默认教鞭", Look::Pointer, &LauncherWindow::startDefaultPointer},
-        {"mediaSpot", {102, 36, 51, 34}, "外部文件", Look::Media, &LauncherWindow::openMediaFile},
-        {"emoticonsSpot", {109, 74, 51, 36}, "表情", Look::Emoticons, &LauncherWindow::showEmoticons},
-        {"drawingSpot", {92, 116, 61, 38}, "画图", Look::Drawing, &LauncherWindow::startDrawing},
+    struct Place
+    {
+        Spot spot;
+        const char *name;
+        QRect rect;
+        const char *tip;
+        Look highlight;
+        void (LauncherWindow::*click)();
     };
-    for (const Spot &spot : spots) {
-        auto *hotSpot = new HotSpot(QString::fromLatin1(spot.name), spot.rect, QString::fromUtf8(spot.tip), this);
-        const Look highlight = spot.highlight;
+    const Place places[] = {
+        {.spot = Spot::Pointer, .name = "pointerSpot", .rect = {70, 1, 51, 34}, .tip = "默认教鞭", .highlight = Look::Pointer,
+         .click = &LauncherWindow::startDefaultPointer},
+        {.spot = Spot::Media, .name = "mediaSpot", .rect = {102, 36, 51, 34}, .tip = "外部文件", .highlight = Look::Media,
+         .click = &LauncherWindow::openMediaFile},
+        {.spot = Spot::Emoticons, .name = "emoticonsSpot", .rect = {109, 74, 51, 36}, .tip = "表情", .highlight = Look::Emoticons,
+         .click = &LauncherWindow::showEmoticons},
+        {.spot = Spot::Drawing, .name = "drawingSpot", .rect = {92, 116, 61, 38}, .tip = "画图", .highlight = Look::Drawing,
+         .click = &LauncherWindow::startDrawing},
+    };
+    for (const Place &place : places) {
+        auto *hotSpot = new HotSpot(QString::fromLatin1(place.name), place.rect, QString::fromUtf8(place.tip), this);
+        const Look highlight = place.highlight;
         connect(hotSpot, &HotSpot::entered, this, [this, highlight] { showAlphaPicture(this, expandedLook(highlight)); });
         connect(hotSpot, &HotSpot::left, this, [this] { showAlphaPicture(this, expandedLook(Look::Plain)); });
-        connect(hotSpot, &HotSpot::clicked, this, spot.click);
+        connect(hotSpot, &HotSpot::clicked, this, place.click);
         // Shown once the apple is on the screen (see onShown).
         hotSpot->hide();
+        m_hotSpots.at(int(place.spot)) = hotSpot;
     }
 }
+
+namespace {
+
+QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *action = new QAction(menu);
+    action->setObjectName(QString::fromLatin1(name));
+    setCaption(action, caption);
+    menu->addAction(action);
+    return action;
+}
+
+void addSeparator(QMenu *menu, const char *name)
+{
+    auto *action = new QAction(menu);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setSeparator(true);
+    menu->addAction(action);
+}
+
+// The submenu carries the name; the action that opens it has none.
+QMenu *addSubmenu(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *sub = new QMenu(menu);
+    sub->setObjectName(QString::fromLatin1(name));
+    QAction *action = addItem(menu, "", caption);
+    action->setMenu(sub);
+    sub->setTitle(action->text());
+    return sub;
+}
+
+} // namespace
 
 void LauncherWindow::buildMainMenu()
 {
@@ -141,51 +154,39 @@ void LauncherWindow::buildMainMenu()
             collapse();
     });
     m_menu->setObjectName(QStringLiteral("mainMenu"));
-    auto add = [this](QMenu *menu, const char *name, const char *text) {
-        auto *action = new QAction(menu);
-        action->setObjectName(QString::fromLatin1(name));
-        const QString caption = QString::fromUtf8(text);
-        if (caption == QLatin1String("-"))
-            action->setSeparator(true);
-        else
-            setCaption(action, caption);
-        menu->addAction(action);
-        return action;
-    };
-    auto addMenu = [this, add](QMenu *menu, const char *name, const char *text) {
-        auto *sub = new QMenu(menu);
-        sub->setObjectName(QString::fromLatin1(name));
-        QAction *action = add(menu, name, text);
-        action->setObjectName(QString()); // the submenu carries the name
-        action->setMenu(sub);
-        sub->setTitle(action->text());
-        return sub;
-    };
-
-    QMenu *pointerMenu = addMenu(m_menu, "pointerMenu", "电子教鞭");
-    const std::pair<const char *, PointerPicture> pictures[] = {
-        {"bambooItem", PointerPicture::Bamboo}, {"pencilItem", PointerPicture::Pencil},
-        {"bigArrowItem", PointerPicture::BigArrow}, {"rulerItem", PointerPicture::Ruler},
-        {"fingerItem", PointerPicture::Finger}};
-    for (const auto &[name, picture] : pictures) {
-        QAction *item = add(pointerMenu, name, pointerCaption(picture).toUtf8().constData());
-        m_pointerPictures.insert(item, picture);
-        connect(item, &QAction::triggered, this, [this, item] { choosePointerPicture(item); });
+    for (const MainMenuRow &row : mainMenuRows()) {
+        const QString caption = QString::fromUtf8(row.caption);
+        switch (row.kind) {
+        case MainMenuRow::Kind::Command:
+            m_items.insert(row.item, addItem(m_menu, row.name, caption));
+            break;
+        case MainMenuRow::Kind::Submenu:
+            m_items.insert(row.item, addSubmenu(m_menu, row.name, caption)->menuAction());
+            break;
+        case MainMenuRow::Kind::Separator:
+            addSeparator(m_menu, row.name);
+            break;
+        }
     }
-    add(pointerMenu, "pointerSeparator", "-");
-    connect(add(pointerMenu, "pointerSettingsItem", "设置"), &QAction::triggered, this, &LauncherWindow::openPointerSettings);
-    add(m_menu, "separator1", "-");
-    connect(add(m_menu, "mediaItem", "外部媒体"), &QAction::triggered, this, &LauncherWindow::openMediaFile);
-    connect(add(m_menu, "drawingItem", "绘  图"), &QAction::triggered, this, &LauncherWindow::startDrawing);
-    add(m_menu, "separator2", "-");
-    connect(add(m_menu, "randomRollCallItem", "随机点名"), &QAction::triggered, this, &LauncherWindow::startRandomRollCall);
-    QAction *fair = add(m_menu, "fairRollCallItem", "不重复点名");
+    const std::pair<MainMenuItem, void (LauncherWindow::*)()> commands[] = {
+        {MainMenuItem::Media, &LauncherWindow::openMediaFile},
+        {MainMenuItem::Drawing, &LauncherWindow::startDrawing},
+        {MainMenuItem::RandomRollCall, &LauncherWindow::startRandomRollCall},
+        {MainMenuItem::NewRound, &LauncherWindow::startNewRollCallRound},
+        {MainMenuItem::EditNames, &LauncherWindow::editNameList},
+        {MainMenuItem::Emoticons, &LauncherWindow::showEmoticons},
+        {MainMenuItem::Searchlight, &LauncherWindow::startSearchlight},
+        {MainMenuItem::Exit, &LauncherWindow::exitProgram},
+    };
+    for (const auto &[item, command] : commands)
+        connect(menuItem(item), &QAction::triggered, this, command);
+    QAction *fair = menuItem(MainMenuItem::FairRollCall);
     fair->setCheckable(true);
     connect(fair, &QAction::triggered, this, &LauncherWindow::setFairRollCall);
-    connect(add(m_menu, "newRoundItem", "重新开始点名"), &QAction::triggered, this, &LauncherWindow::startNewRollCallRound);
-    addMenu(m_menu, "chosenNameMenu", "特定点名");
-    connect(add(m_menu, "editNamesItem", "编辑名单"), &QAction::triggered, this, &LauncherWindow::editNameList);
-    m_classMenu = new ClassMenu(m_services.db, addMenu(m_menu, "classMenu", "班级"), this);
+    buildPointerMenu(submenu(MainMenuItem::Pointer));
+    buildHelpMenu(submenu(MainMenuItem::Help));
+
+    m_classMenu = new ClassMenu(m_services.db, submenu(MainMenuItem::Classes), this);
     // Queued: the rebuild replaces the very item whose click asked for it.
     connect(m_classMenu, &ClassMenu::changed, this, [this] {
         try {
@@ -194,34 +195,30 @@ void LauncherWindow::buildMainMenu()
             showError(this, error.message());
         }
     }, Qt::QueuedConnection);
-    add(m_menu, "separator3", "-");
-    connect(add(m_menu, "emoticonsItem", "表 情"), &QAction::triggered, this, &LauncherWindow::showEmoticons);
-    addMenu(m_menu, "phraseMenu", "鼓励语音");
-    addMenu(m_menu, "countdownMenu", "倒计时");
-    connect(add(m_menu, "searchlightItem", "探照灯"), &QAction::triggered, this, &LauncherWindow::startSearchlight);
-    add(m_menu, "separator4", "-");
-    QMenu *helpMenu = addMenu(m_menu, "helpMenu", "帮助");
-    connect(add(helpMenu, "helpItem", "使用帮助"), &QAction::triggered, this, &LauncherWindow::showHelp);
-    connect(add(helpMenu, "demonstrationItem", "使用演示"), &QAction::triggered, this, &LauncherWindow::showDemonstration);
-    add(m_menu, "separator5", "-");
-    connect(add(m_menu, "exitItem", "退  出"), &QAction::triggered, this, &LauncherWindow::exitProgram);
 }
 
-QMenu *LauncherWindow::submenu(const QString &name) const
+void LauncherWindow::buildPointerMenu(QMenu *menu)
 {
-    return m_menu->findChild<QMenu *>(name);
+    for (const PointerPicture picture : {PointerPicture::Bamboo, PointerPicture::Pencil, PointerPicture::BigArrow,
+                                         PointerPicture::Ruler, PointerPicture::Finger}) {
+        const QByteArray name = pointerPictureName(picture).toLatin1() + "Item";
+        QAction *item = addItem(menu, name.constData(), pointerCaption(picture));
+        connect(item, &QAction::triggered, this, [this, picture] { choosePointerPicture(picture); });
+    }
+    addSeparator(menu, "pointerSeparator");
+    connect(addItem(menu, "pointerSettingsItem", QStringLiteral("设置")), &QAction::triggered, this, &LauncherWindow::openPointerSettings);
 }
 
-QAction *LauncherWindow::menuItem(const QString &name) const
+void LauncherWindow::buildHelpMenu(QMenu *menu)
 {
-    if (QMenu *menu = submenu(name))
-        return menu->menuAction();
-    return m_menu->findChild<QAction *>(name);
+    connect(addItem(menu, "helpItem", QStringLiteral("使用帮助")), &QAction::triggered, this, &LauncherWindow::showHelp);
+    connect(addItem(menu, "demonstrationItem", QStringLiteral("使用演示")), &QAction::triggered, this, &LauncherWindow::showDemonstration);
 }
 
-HotSpot *LauncherWindow::hotSpot(const QString &name) const
+QMenu *LauncherWindow::submenu(MainMenuItem item) const
 {
-    return findChild<HotSpot *>(name, Qt::FindDirectChildrenOnly);
+    const QAction *action = menuItem(item);
+    return action ? action->menu() : nullptr;
 }
 
 void LauncherWindow::showEvent(QShowEvent *event)
@@ -238,7 +235,7 @@ void LauncherWindow::onShown()
     // the session bus (tens of milliseconds where one must be started): the
     // invisible hot spots follow the apple instead of holding it back.
     QMetaObject::invokeMethod(this, [this] {
-        for (HotSpot *spot : findChildren<HotSpot *>(Qt::FindDirectChildrenOnly))
+        for (HotSpot *spot : m_hotSpots)
             spot->show();
     }, Qt::QueuedConnection);
     // The submenus are rebuilt just after the launcher is on the screen, so
@@ -255,20 +252,22 @@ void LauncherWindow::onShown()
     }, Qt::QueuedConnection);
 }
 
-void LauncherWindow::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, void (LauncherWindow::*handler)(QAction *))
+void LauncherWindow::fillSubmenu(MainMenuItem item, const QList<MenuEntry> &entries,
+                                 const std::function<void(const MenuEntry &)> &choose)
 {
+    QMenu *menu = submenu(item);
     const QList<QAction *> old = menu->actions();
     menu->clear();
     qDeleteAll(old);
     for (const MenuEntry &entry : entries) {
         auto *action = new QAction(this);
         action->setObjectName(entry.name);
-        if (entry.kind == MenuEntry::Separator) {
+        action->setData(QVariant::fromValue(entry));
+        if (entry.kind == MenuEntry::Kind::Separator) {
             action->setSeparator(true);
         } else {
             setCaption(action, entry.caption);
-            action->setData(entry.kind == MenuEntry::Editor);
-            connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+            connect(action, &QAction::triggered, this, [choose, entry] { choose(entry); });
         }
         menu->addAction(action);
     }
@@ -276,34 +275,39 @@ void LauncherWindow::fillSubmenu(QMenu *menu, const QList<MenuEntry> &entries, v
 
 void LauncherWindow::rebuildSubmenus()
 {
+    using Kind = MenuEntry::Kind;
     const QStringList names = readNames(m_services.db);
-    QMenu *nameMenu = submenu(QStringLiteral("chosenNameMenu"));
-    fillSubmenu(nameMenu, nameEntries(QList<QVariant>(names.cbegin(), names.cend())), &LauncherWindow::callChosenName);
+    fillSubmenu(MainMenuItem::ChosenName, nameEntries(names), [this](const MenuEntry &entry) { callChosenName(entry.text); });
     const bool anyName = !names.isEmpty();
-    menuItem(QStringLiteral("randomRollCallItem"))->setEnabled(anyName);
-    nameMenu->menuAction()->setEnabled(anyName);
+    menuItem(MainMenuItem::RandomRollCall)->setEnabled(anyName);
+    menuItem(MainMenuItem::ChosenName)->setEnabled(anyName);
     rebuildRollCallItems(anyName);
     m_classMenu->rebuild();
 
     QList<QPair<QVariant, QVariant>> presets;
     for (const PresetRecord &preset : readPresetsByLength(m_services.db))
         presets.append({preset.minutes, preset.seconds});
-    fillSubmenu(submenu(QStringLiteral("countdownMenu")), presetEntries(presets), &LauncherWindow::chooseCountdown);
+    fillSubmenu(MainMenuItem::Countdown, presetEntries(presets), [this](const MenuEntry &entry) { chooseCountdownEntry(entry); });
 
-    QList<QVariant> phrases;
+    QStringList phrases;
     for (const PhraseRecord &phrase : readPhrases(m_services.db))
         phrases << phrase.phrase;
-    fillSubmenu(submenu(QStringLiteral("phraseMenu")), phraseEntries(phrases), &LauncherWindow::choosePhrase);
+    fillSubmenu(MainMenuItem::Phrases, phraseEntries(phrases), [this](const MenuEntry &entry) {
+        if (entry.kind == Kind::Editor)
+            editPhrases();
+        else
+            choosePhrase(entry.text);
+    });
 }
 
 void LauncherWindow::rebuildRollCallItems(bool anyName)
 {
     const bool fairOn = fairRollCallOn(m_services.db);
-    QAction *fair = menuItem(QStringLiteral("fairRollCallItem"));
+    QAction *fair = menuItem(MainMenuItem::FairRollCall);
     fair->setChecked(fairOn);
     // A database that cannot be written cannot keep a round.
     fair->setEnabled(m_services.db.hasClasses());
-    menuItem(QStringLiteral("newRoundItem"))->setEnabled(fairOn && anyName);
+    menuItem(MainMenuItem::NewRound)->setEnabled(fairOn && anyName);
 }
 
 void LauncherWindow::expand()
@@ -358,14 +362,7 @@ void LauncherWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void LauncherWindow::openMediaFile()
 {
-    const QString file = chooseFileToOpen(this, QStringLiteral("打开"));
-    if (file.isEmpty())
-        return;
-    const QString player = DataFolder::moviePlayer();
-    if (QFileInfo(file).suffix() == QLatin1String("swf") && QFileInfo(player).isExecutable())
-        m_services.desktop.startProgram(player, {QFileInfo(file).absoluteFilePath()});
-    else
-        m_services.desktop.openWithDesktop(QFileInfo(file).absoluteFilePath());
+    emit mediaFileRequested();
 }
 
 void LauncherWindow::startDefaultPointer()
@@ -373,9 +370,9 @@ void LauncherWindow::startDefaultPointer()
     emit defaultPointerRequested();
 }
 
-void LauncherWindow::choosePointerPicture(QAction *sender)
+void LauncherWindow::choosePointerPicture(PointerPicture picture)
 {
-    emit pointerPictureChosen(m_pointerPictures.value(sender, PointerPicture::Bamboo));
+    emit pointerPictureChosen(picture);
 }
 
 void LauncherWindow::openPointerSettings()
@@ -419,9 +416,9 @@ void LauncherWindow::startNewRollCallRound()
     }
 }
 
-void LauncherWindow::callChosenName(QAction *sender)
+void LauncherWindow::callChosenName(const QString &name)
 {
-    emit nameChosen(caption(sender));
+    emit nameChosen(name);
 }
 
 void LauncherWindow::editNameList()
@@ -436,25 +433,38 @@ void LauncherWindow::showEmoticons()
     hide();
 }
 
-void LauncherWindow::choosePhrase(QAction *sender)
+void LauncherWindow::choosePhrase(const QString &phrase)
 {
-    if (sender->data().toBool()) {
-        emit phraseSettingsRequested();
-        hide();
-        return;
-    }
-    emit phraseChosen(caption(sender));
+    emit phraseChosen(phrase);
 }
 
-// A preset starts (or restarts) the clock with its time; "自定义" opens the
-// presets window.
-void LauncherWindow::chooseCountdown(QAction *sender)
+void LauncherWindow::editPhrases()
 {
-    const QString chosen = caption(sender).trimmed();
-    if (chosen == QStringLiteral("自定义"))
-        emit countdownPresetsRequested();
+    emit phraseSettingsRequested();
+    hide();
+}
+
+// A preset starts (or restarts) the clock with its time.
+void LauncherWindow::chooseCountdown(std::chrono::seconds duration)
+{
+    emit countdownChosen(duration);
+}
+
+void LauncherWindow::editCountdownPresets()
+{
+    emit countdownPresetsRequested();
+}
+
+// "自定义" opens the presets window; a preset whose minutes or seconds are
+// not whole numbers (a table written by hand) is reported and starts nothing.
+void LauncherWindow::chooseCountdownEntry(const MenuEntry &entry)
+{
+    if (entry.kind == MenuEntry::Kind::Editor)
+        editCountdownPresets();
+    else if (entry.duration)
+        chooseCountdown(*entry.duration);
     else
-        emit countdownChosen(chosen);
+        showError(nullptr, QStringLiteral("“%1”不是有效的倒计时时间：分和秒都必须是整数。").arg(entry.caption));
 }
 
 void LauncherWindow::startSearchlight()
@@ -470,14 +480,7 @@ void LauncherWindow::showHelp()
 
 void LauncherWindow::showDemonstration()
 {
-    const QString movie = DataFolder::demoMovie();
-    const QString player = DataFolder::moviePlayer();
-    const bool haveMovie = QFileInfo(movie).isFile();
-    if (haveMovie && QFileInfo(player).isExecutable())
-        m_services.desktop.startProgram(player, {movie});
-    else if (haveMovie)
-        m_services.desktop.openWithDesktop(movie);
-    // Without the movie there is nothing to show, and nothing to say.
+    emit demonstrationRequested();
 }
 
 void LauncherWindow::exitProgram()

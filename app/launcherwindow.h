@@ -1,12 +1,17 @@
 #pragma once
 
+#include "launchermenu.h"
+
 #include "common/pointerstate.h"
 #include "common/windowdragger.h"
 #include "platform/alphawindow.h"
 
-#include <QHash>
-
 #include <QImage>
+#include <QMap>
+
+#include <array>
+#include <chrono>
+#include <functional>
 
 class ClassMenu;
 class HotSpot;
@@ -22,28 +27,36 @@ class LauncherWindow : public AlphaWindow
 public:
     explicit LauncherWindow(Services &services);
 
+    // The four hot spots over the expanded apple's pictures.
+    enum class Spot { Pointer, Media, Emoticons, Drawing };
+
     Services &services() const { return m_services; }
     QMenu *mainMenu() const { return m_menu; }
-    QMenu *submenu(const QString &name) const;
-    QAction *menuItem(const QString &name) const;
-    HotSpot *hotSpot(const QString &name) const;
+    // A main menu entry's action; for a submenu, the action that opens it.
+    QAction *menuItem(MainMenuItem item) const { return m_items.value(item); }
+    // The submenu of a submenu entry; nullptr for a command.
+    QMenu *submenu(MainMenuItem item) const;
+    HotSpot *hotSpot(Spot spot) const { return m_hotSpots.at(int(spot)); }
     ClassMenu *classMenu() const { return m_classMenu; }
 
     // Menu and hot-spot commands. The launcher hides itself where a tool
     // takes its place and says what is wanted; the window set starts the tool.
     void startDefaultPointer();
-    void choosePointerPicture(QAction *sender);
+    void choosePointerPicture(PointerPicture picture);
     void openPointerSettings();
     void openMediaFile();
     void startDrawing();
     void startRandomRollCall();
     void setFairRollCall(bool on);
     void startNewRollCallRound();
-    void callChosenName(QAction *sender);
+    void callChosenName(const QString &name);
     void editNameList();
     void showEmoticons();
-    void choosePhrase(QAction *sender);
-    void chooseCountdown(QAction *sender);
+    void choosePhrase(const QString &phrase);
+    void editPhrases();
+    // Starts (or restarts) the countdown with a preset's time.
+    void chooseCountdown(std::chrono::seconds duration);
+    void editCountdownPresets();
     void startSearchlight();
     void showHelp();
     void showDemonstration();
@@ -56,6 +69,7 @@ signals:
     void defaultPointerRequested();
     void pointerPictureChosen(PointerPicture picture);
     void pointerSettingsRequested();
+    void mediaFileRequested();
     void drawingRequested();
     void randomRollCallRequested();
     void nameChosen(const QString &name);
@@ -63,10 +77,11 @@ signals:
     void emoticonsRequested();
     void phraseChosen(const QString &phrase);
     void phraseSettingsRequested();
-    void countdownChosen(const QString &caption);
+    void countdownChosen(std::chrono::seconds duration);
     void countdownPresetsRequested();
     void searchlightRequested();
     void helpRequested();
+    void demonstrationRequested();
     void exitRequested();
 
 protected:
@@ -83,10 +98,12 @@ private:
     void expand();
     void collapse();
     void buildMainMenu();
+    void buildPointerMenu(QMenu *menu);
+    void buildHelpMenu(QMenu *menu);
     void buildHotSpots();
     void rebuildRollCallItems(bool anyName);
-    void fillSubmenu(QMenu *menu, const QList<struct MenuEntry> &entries, void (LauncherWindow::*handler)(QAction *));
-    void startVoiceCheck();
+    void fillSubmenu(MainMenuItem item, const QList<MenuEntry> &entries, const std::function<void(const MenuEntry &)> &choose);
+    void chooseCountdownEntry(const MenuEntry &entry);
     enum class Look { Plain, Pointer, Media, Emoticons, Drawing };
     const QImage &expandedLook(Look look);
 
@@ -98,7 +115,8 @@ private:
     QImage m_emoticonsLook;
     QImage m_drawingLook;
     QMenu *m_menu = nullptr;
+    QMap<MainMenuItem, QAction *> m_items;
     ClassMenu *m_classMenu = nullptr;
-    QHash<QAction *, PointerPicture> m_pointerPictures;
+    std::array<HotSpot *, 4> m_hotSpots{};
     WindowDragger m_dragger;
 };

@@ -3,6 +3,7 @@
 #include "exitslide.h"
 #include "helpwindow.h"
 #include "launcherwindow.h"
+#include "mediacommands.h"
 
 #include "classroom/countdownpresetswindow.h"
 #include "classroom/countdownwindow.h"
@@ -80,6 +81,10 @@ WindowSet::WindowSet(Services &services, Building building)
 {
     services.pointer = m_pointerState.get();
     m_launcher = std::make_unique<LauncherWindow>(services);
+    // Cheap, and wanted from the first click: made with the launcher.
+    m_mediaCommands = std::make_unique<MediaCommands>(services, m_launcher.get());
+    QObject::connect(m_launcher.get(), &LauncherWindow::mediaFileRequested, m_mediaCommands.get(), &MediaCommands::openMediaFile);
+    QObject::connect(m_launcher.get(), &LauncherWindow::demonstrationRequested, m_mediaCommands.get(), &MediaCommands::showDemonstration);
     if (building == Building::AtOnce)
         complete();
     else
@@ -169,7 +174,10 @@ void WindowSet::connectDrawing()
     QObject::connect(launcher, &LauncherWindow::drawingRequested, toolbar, [toolbar, pointer, &mouse = m_services.mouse] {
         placeNearMouse(toolbar, mouse);
         toolbar->show();
-        pointer->doodleMode = false;
+        // The overlay opens for drawing; a cursor pointer only gives way to
+        // the first tool chosen.
+        if (pointer->mode() == PointerState::Mode::Doodle)
+            pointer->setMode(PointerState::Mode::Off);
     });
     QObject::connect(toolbar, &DrawingToolbar::finished, launcher, &QWidget::show);
     QObject::connect(overlay, &DrawingOverlay::finished, launcher, &QWidget::show);

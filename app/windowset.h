@@ -15,6 +15,7 @@ class ExitSlide;
 class HelpWindow;
 class LauncherWindow;
 class Magnifier;
+class MediaCommands;
 class NameListEditor;
 class PhraseSettingsWindow;
 class PointerCommands;
@@ -67,6 +68,7 @@ public:
     SearchlightWindow *searchlight() const { return m_searchlight.get(); }
     RollCall *rollCall() const { return m_rollCall.get(); }
     PointerCommands *pointerCommands() const { return m_pointerCommands.get(); }
+    MediaCommands *mediaCommands() const { return m_mediaCommands.get(); }
     PointerState &pointerState() const { return *m_pointerState; }
 
     // Until then only the launcher exists and every other window is null.
@@ -91,6 +93,7 @@ private:
     // reverse order.
     std::unique_ptr<PointerState> m_pointerState;
     std::unique_ptr<LauncherWindow> m_launcher;
+    std::unique_ptr<MediaCommands> m_mediaCommands;
     std::unique_ptr<DrawingOverlay> m_drawingOverlay;
     std::unique_ptr<PointerWindow> m_pointerWindow;
     std::unique_ptr<ExitSlide> m_exitSlide;

@@ -7,6 +7,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
@@ -268,8 +269,8 @@ int main(int argc, char **argv)
     RecordingPlayer sound;
     const std::unique_ptr<WindowSystem> system = WindowSystem::load();
     Services services{*system, db, voice, sound};
-    WindowSet windows(services);
-    testWindows = &windows;
+    const std::unique_ptr<WindowSet> windows = startUp(services);
+    testWindows = windows.get();
     launcher()->show();
 
     // Parts by name ("floor", "glide", "gif", "searchlight"); all without

@@ -9,7 +9,6 @@
 #include "common/sound.h"
 #include "common/speech.h"
 #include "classroom/countdownwindow.h"
-#include "components/pictureshape.h"
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
 #include "store/classdb.h"
@@ -27,12 +26,9 @@
 
 namespace {
 
-void startClock(CountdownWindow &clock, const char *caption)
+void startClock(CountdownWindow &clock, std::chrono::seconds duration)
 {
-    clock.setCaption(QString::fromUtf8(caption));
-    clock.hide();
-    clock.show();
-    part<PictureShape>(&clock, "shape")->apply();
+    clock.start(duration);
     QEventLoop settle;
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
@@ -42,7 +38,7 @@ void startClock(CountdownWindow &clock, const char *caption)
 // (the window system's answer, repaints), all of it counted.
 void stepFigures(CountdownWindow &clock)
 {
-    startClock(clock, "0分1秒");
+    startClock(clock, std::chrono::seconds(1));
     clock.secondsLeft = 1;
     clock.tick(); // the fall begins
     clock.dropTimer.stop();
@@ -77,7 +73,7 @@ void stepFigures(CountdownWindow &clock)
 // the screen (no alarm file: the clock closes at once at the end).
 double fallFigures(CountdownWindow &clock)
 {
-    startClock(clock, "0分1秒");
+    startClock(clock, std::chrono::seconds(1));
     clock.tickTimer.stop();
     clock.secondsLeft = 1;
     int steps = 0;

@@ -6,6 +6,7 @@
 #include "tests/windowaccess.h"
 #include "app/launcherwindow.h"
 #include "common/services.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "drawing/drawingoverlay.h"
 #include "components/picturebutton.h"
@@ -497,8 +498,7 @@ double ketangStrokeCpu(StrokeRunner &stroke)
 double doodleStrokeCpu(StrokeRunner &stroke, long *wakeups = nullptr)
 {
     pointerState().picture = PointerPicture::Bamboo;
-    pointerState().doodleMode = true;
-    pointerState().cursorMode = false;
+    pointerState().setMode(PointerState::Mode::Doodle);
     drawingOverlay()->show();
     drawingOverlay()->raise();
     wait(800);
@@ -735,8 +735,8 @@ int main(int argc, char **argv)
     ClassDb::createNew(DataFolder::database());
     ClassDb windowsDb;
     Services windowServices{*system, windowsDb, voice, sound};
-    WindowSet windows(windowServices);
-    testWindows = &windows;
+    const std::unique_ptr<WindowSet> windows = startUp(windowServices);
+    testWindows = windows.get();
     strokeCpuFigures();
     return 0;
 }

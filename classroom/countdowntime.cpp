@@ -1,36 +1,5 @@
 #include "countdowntime.h"
 
-#include <limits>
-
-namespace {
-
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
-
-std::optional<int> countdownSeconds(const QString &caption)
-{
-    const qsizetype minuteMark = caption.indexOf(QChar(0x5206)); // 分
-    if (minuteMark < 0)
-        return std::nullopt;
-    const qsizetype secondMark = caption.indexOf(QChar(0x79D2), minuteMark + 1); // 秒
-    if (secondMark < 0)
-        return std::nullopt;
-    const auto minutes = wholeNumber(caption.left(minuteMark));
-    const auto seconds = wholeNumber(caption.mid(minuteMark + 1, secondMark - minuteMark - 1));
-    if (!minutes || !seconds)
-        return std::nullopt;
-    const qint64 total = qint64(*minutes) * 60 + *seconds;
-    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return int(total);
-}
-
 QString countdownText(int secondsLeft)
 {
     const int left = qMax(0, secondsLeft);

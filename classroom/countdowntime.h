@@ -7,12 +7,6 @@
 
 // The arithmetic of the countdown clock, kept apart from its window.
 
-// Seconds to count for a preset caption such as "1分30秒": the minutes are
-// the text before the first "分", the seconds the text between it and the
-// first "秒" after it, each read in full ("12分5秒" is 725, "0分60秒" is 60).
-// Nothing when either part is not a whole number.
-std::optional<int> countdownSeconds(const QString &caption);
-
 // The clock's text for the seconds left: minutes and seconds, two digits
 // each ("01:29"). Minutes wrap at 60, as on a clock face with no hours; a
 // count below zero shows as "00:00".

@@ -3,7 +3,6 @@
 #include "countdowntime.h"
 
 #include "common/datafolder.h"
-#include "common/messages.h"
 #include "common/placement.h"
 #include "common/services.h"
 #include "common/sound.h"
@@ -90,12 +89,10 @@ void CountdownWindow::onShown()
     place(QPoint(screen.left() + screen.width() - 300, m_dropTop));
     dropTimer.stop();
     tickTimer.stop();
-    // The launcher checks the caption before it shows the clock; a caption
-    // that got here all the same starts nothing.
-    const std::optional<int> seconds = countdownSeconds(m_caption);
-    if (!seconds)
+    // Shown without a time (never by the program), the clock stands still.
+    if (!m_duration)
         return;
-    secondsLeft = *seconds;
+    secondsLeft = int(m_duration->count());
     tickTimer.start();
     m_services.stacking.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
@@ -216,19 +213,12 @@ bool CountdownWindow::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool CountdownWindow::start(const QString &caption)
+void CountdownWindow::start(std::chrono::seconds duration)
 {
-    // Checked before anything moves, so that a bad caption leaves a running
-    // clock alone.
-    if (!countdownSeconds(caption.trimmed())) {
-        showError(nullptr, QStringLiteral("“%1”不是有效的倒计时时间：分和秒都必须是整数。").arg(caption.trimmed()));
-        return false;
-    }
-    m_caption = caption.trimmed();
+    m_duration = duration;
     // Hidden first, so that showing it again restarts a running clock.
     if (isVisible())
         hide();
     show();
     m_shape->apply();
-    return true;
 }

@@ -6,6 +6,9 @@
 #include "platform/placementkeeper.h"
 #include <QWidget>
 
+#include <chrono>
+#include <optional>
+
 class QLabel;
 class PictureShape;
 struct Services;
@@ -21,12 +24,10 @@ class CountdownWindow : public QWidget
 public:
     explicit CountdownWindow(Services &services);
 
-    // Starts (or restarts) the clock with a preset's caption such as
-    // "3分0秒"; a caption that is no time is reported and starts nothing.
-    bool start(const QString &caption);
-    // The caption the clock counts down; set by start().
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
+    // Starts (or restarts) the clock counting down `duration`.
+    void start(std::chrono::seconds duration);
+    // The time the clock counts down; set by start().
+    std::optional<std::chrono::seconds> duration() const { return m_duration; }
 
     QTimer tickTimer; // the one-second tick
     QTimer dropTimer; // the fall, every 10 ms
@@ -59,7 +60,7 @@ private:
     void place(QPoint at);
 
     Services &m_services;
-    QString m_caption;
+    std::optional<std::chrono::seconds> m_duration;
     WindowDragger m_dragger;
     // Where the falling leaf's top is: kept here rather than read back from
     // the window, which a window manager may hold at the screen's edge.

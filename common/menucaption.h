@@ -8,7 +8,9 @@
 inline void setCaption(QAction *action, const QString &caption)
 {
     // A very long caption is shortened on the screen, so that the menu still
-    // fits; handlers read the whole caption back.
+    // fits; the whole caption stays on the action for tests and debugging
+    // (commands get their value from where the item was built, never from
+    // its caption).
     constexpr int longest = 40;
     QString shown = caption.size() > longest ? caption.left(longest - 1) + QChar(0x2026) : caption;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));

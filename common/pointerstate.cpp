@@ -4,6 +4,14 @@
 
 #include "platform/platform.h"
 
+void PointerState::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    emit modeChanged(mode);
+}
+
 void PointerState::keepAbove(QWidget *owner)
 {
     if (m_window)

@@ -212,7 +212,7 @@ void DrawingOverlay::onClosed()
     m_doodle.release();
     m_commands->closing();
     if (doodleMode()) {
-        m_services.pointer->doodleMode = false;
+        m_services.pointer->setMode(PointerState::Mode::Off);
         if (QWidget *pointer = pointerWindow())
             pointer->close();
         emit finished();
@@ -397,7 +397,7 @@ void DrawingOverlay::commitText()
 
 bool DrawingOverlay::doodleMode() const
 {
-    return m_services.pointer && m_services.pointer->doodleMode;
+    return m_services.pointer && m_services.pointer->mode() == PointerState::Mode::Doodle;
 }
 
 QWidget *DrawingOverlay::pointerWindow() const

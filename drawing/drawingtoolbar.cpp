@@ -195,10 +195,9 @@ void DrawingToolbar::selectTool(PictureButton *button)
     }
     // The cursor pointer gives way to drawing; its mode stays, so that
     // closing the toolbar brings it back.
-    if (m_services.pointer && m_services.pointer->cursorMode) {
+    if (m_services.pointer && m_services.pointer->mode() == PointerState::Mode::Cursor) {
         if (QWidget *pointer = m_services.pointer->window())
             pointer->close();
-        m_services.pointer->doodleMode = false;
     }
 }
 
@@ -288,13 +287,13 @@ void DrawingToolbar::closeDrawing()
     close();
     // No tool stays marked: the next opening starts with a plain choice.
     forgetTool();
-    PointerState *pointer = m_services.pointer;
-    // Closing the overlay in doodle mode also puts the pointer away.
-    if (pointer)
-        pointer->doodleMode = true;
+    // The pointer mode stays as it is: a doodle overlay puts its pointer
+    // away as it closes, and the cursor pointer that gave way to a tool
+    // comes back.
     if (m_overlay && m_overlay->isVisible())
         m_overlay->close();
-    if (pointer && pointer->cursorMode && pointer->window())
+    PointerState *pointer = m_services.pointer;
+    if (pointer && pointer->mode() == PointerState::Mode::Cursor && pointer->window())
         pointer->window()->show();
 }
 

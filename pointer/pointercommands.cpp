@@ -12,8 +12,7 @@ PointerCommands::PointerCommands(PointerState &state, PointerWindow &window, QOb
 
 void PointerCommands::startDoodle()
 {
-    m_state.doodleMode = true;
-    m_state.cursorMode = false;
+    m_state.setMode(PointerState::Mode::Doodle);
     emit doodleRequested();
 }
 
@@ -30,14 +29,13 @@ void PointerCommands::startPointer(bool doodle)
         startDoodle();
         return;
     }
-    if (m_state.cursorMode) {
-        m_state.cursorMode = false;
+    if (m_state.mode() == PointerState::Mode::Cursor) {
+        m_state.setMode(PointerState::Mode::Off);
         m_window.close();
         return;
     }
     m_state.picture = settings.cursorPicture();
-    m_state.doodleMode = false;
-    m_state.cursorMode = true;
+    m_state.setMode(PointerState::Mode::Cursor);
     m_window.show();
 }
 
@@ -53,6 +51,5 @@ void PointerCommands::choosePicture(PointerPicture picture)
         startDoodle();
         return;
     }
-    m_state.doodleMode = false;
-    m_state.cursorMode = true;
+    m_state.setMode(PointerState::Mode::Cursor);
 }

@@ -180,10 +180,9 @@ void PointerSettingsDialog::saveAndClose()
     hide();
     // A cursor pointer that is up becomes the doodle pointer at once.
     PointerState *pointer = m_services.pointer;
-    if (pointer && pointer->cursorMode && m_doodleTypeButton->isChecked()) {
+    if (pointer && pointer->mode() == PointerState::Mode::Cursor && m_doodleTypeButton->isChecked()) {
         pauseFor(10);
-        pointer->cursorMode = false;
-        pointer->doodleMode = true;
+        pointer->setMode(PointerState::Mode::Doodle);
         emit doodleRequested();
     } else {
         emit finished();

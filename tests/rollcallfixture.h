@@ -12,6 +12,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "rollcall/announcewindow.h"
 
@@ -32,7 +33,7 @@ public:
         DataFolder::setBaseDirForTests(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("data/voice"));
         ClassDb::createNew(DataFolder::database());
-        windows = std::make_unique<WindowSet>(services);
+        windows = startUp(services);
         testWindows = windows.get();
     }
     ~RollCallFixture()

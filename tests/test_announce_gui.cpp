@@ -5,7 +5,6 @@
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
 
-#include "common/menucaption.h"
 #include "common/placement.h"
 #include "rollcall/announcer.h"
 #include "rollcall/phrasesettingswindow.h"
@@ -127,9 +126,7 @@ private slots:
                     window = widget->geometry();
             x11::xdotool({"mousemove", QString::number(onTheText.x()), QString::number(onTheText.y()), "click", "1"});
         });
-        auto *item = new QAction(launcher());
-        setCaption(item, QStringLiteral("王小明"));
-        launcher()->callChosenName(item);
+        launcher()->callChosenName(QStringLiteral("王小明"));
         // The program below repaints what the text covered when its own
         // event loop gets to it, as any program would.
         QTest::qWait(200);

@@ -17,8 +17,7 @@ void hideEverything()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
         widget->hide();
-    pointerState().doodleMode = false;
-    pointerState().cursorMode = false;
+    pointerState().setMode(PointerState::Mode::Off);
 }
 
 } // namespace
@@ -45,13 +44,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("countdown");
+        QTest::addColumn<int>("countdown"); // seconds
         QTest::addColumn<QString>("errorNames"); // a piece of the message
-        auto run = [](const char *name, QStringList arguments, Action action, const QString &countdown = {}) {
+        auto run = [](const char *name, QStringList arguments, Action action, int countdown = 0) {
             QTest::newRow(name) << arguments << int(Outcome::Run) << int(action) << countdown << QString();
         };
         auto error = [](const char *name, QStringList arguments, const QString &names) {
-            QTest::newRow(name) << arguments << int(Outcome::Error) << int(Action::Show) << QString() << names;
+            QTest::newRow(name) << arguments << int(Outcome::Error) << int(Action::Show) << 0 << names;
         };
         run("bare start", {}, Action::Show);
         run("roll call", {"--roll-call"}, Action::RollCall);
@@ -59,18 +58,20 @@ private slots:
         run("doodle", {"--doodle"}, Action::Doodle);
         run("pointer", {"--pointer"}, Action::Pointer);
         run("searchlight", {"--searchlight"}, Action::Searchlight);
-        run("countdown", {"--countdown", "3:00"}, Action::Countdown, "3:00");
-        run("countdown with =", {"--countdown=10:05"}, Action::Countdown, "10:05");
-        run("countdown of seconds", {"--countdown", "0:30"}, Action::Countdown, "0:30");
+        run("countdown", {"--countdown", "3:00"}, Action::Countdown, 180);
+        run("countdown with =", {"--countdown=10:05"}, Action::Countdown, 605);
+        run("countdown of seconds", {"--countdown", "0:30"}, Action::Countdown, 30);
+        run("countdown of long minutes", {"--countdown", "9999:59"}, Action::Countdown, 9999 * 60 + 59);
+        run("countdown with blanks", {"--countdown", " 1:05 "}, Action::Countdown, 65);
         run("emoticons", {"--emoticons"}, Action::Emoticons);
         run("quit", {"--quit"}, Action::Quit);
         run("one dash", {"-draw"}, Action::Draw);
         run("same action twice", {"--draw", "--draw"}, Action::Draw);
-        QTest::newRow("help") << QStringList{"--help"} << int(Outcome::Help) << 0 << QString() << QString();
-        QTest::newRow("short help") << QStringList{"-h"} << int(Outcome::Help) << 0 << QString() << QString();
-        QTest::newRow("help wins") << QStringList{"--draw", "--help"} << int(Outcome::Help) << 0 << QString() << QString();
-        QTest::newRow("version") << QStringList{"--version"} << int(Outcome::Version) << 0 << QString() << QString();
-        QTest::newRow("short version") << QStringList{"-v"} << int(Outcome::Version) << 0 << QString() << QString();
+        QTest::newRow("help") << QStringList{"--help"} << int(Outcome::Help) << 0 << 0 << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << int(Outcome::Help) << 0 << 0 << QString();
+        QTest::newRow("help wins") << QStringList{"--draw", "--help"} << int(Outcome::Help) << 0 << 0 << QString();
+        QTest::newRow("version") << QStringList{"--version"} << int(Outcome::Version) << 0 << 0 << QString();
+        QTest::newRow("short version") << QStringList{"-v"} << int(Outcome::Version) << 0 << 0 << QString();
         error("unknown option", {"--fullscreen"}, "--fullscreen");
         error("unknown short option", {"-x"}, "-x");
         error("unknown among known", {"--draw", "--frob"}, "--frob");
@@ -90,13 +91,13 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, outcome);
         QFETCH(int, action);
-        QFETCH(QString, countdown);
+        QFETCH(int, countdown);
         QFETCH(QString, errorNames);
         const CommandLine line = parseCommandLine(QStringList{QStringLiteral("ketang")} + arguments);
         QCOMPARE(int(line.outcome), outcome);
         if (line.outcome == Outcome::Run) {
             QCOMPARE(int(line.request.action), action);
-            QCOMPARE(line.request.countdown, countdown);
+            QCOMPARE(line.request.countdown.count(), countdown);
         }
         if (line.outcome == Outcome::Error) {
             QVERIFY2(line.error.contains(errorNames), qPrintable(line.error));
@@ -151,6 +152,8 @@ private slots:
         QTest::newRow("word with extra") << QByteArray("draw now\n") << false;
         QTest::newRow("countdown without time") << QByteArray("countdown\n") << false;
         QTest::newRow("countdown with bad time") << QByteArray("countdown 3:99\n") << false;
+        QTest::newRow("countdown of nothing") << QByteArray("countdown 0:00\n") << false;
+        QTest::newRow("countdown in words") << QByteArray("countdown abc\n") << false;
         QTest::newRow("binary") << QByteArray("\x00\xff\x01", 3) << false;
     }
 
@@ -172,13 +175,13 @@ private slots:
         QTest::addColumn<QString>("window"); // object name
         QTest::addColumn<bool>("launcherVisible");
         QTest::newRow("show") << InstanceRequest{} << "launcher" << true;
-        QTest::newRow("draw") << InstanceRequest{Action::Draw, {}} << "drawingToolbar" << false;
-        QTest::newRow("doodle") << InstanceRequest{Action::Doodle, {}} << "drawingOverlay" << false;
-        QTest::newRow("pointer") << InstanceRequest{Action::Pointer, {}} << "pointerWindow" << true;
-        QTest::newRow("searchlight") << InstanceRequest{Action::Searchlight, {}} << "searchlight" << false;
-        QTest::newRow("countdown") << InstanceRequest{Action::Countdown, "1:30"} << "countdown" << true;
-        QTest::newRow("emoticons") << InstanceRequest{Action::Emoticons, {}} << "emoticonChooser" << false;
-        QTest::newRow("quit") << InstanceRequest{Action::Quit, {}} << "exitSlide" << false;
+        QTest::newRow("draw") << InstanceRequest{.action = Action::Draw} << "drawingToolbar" << false;
+        QTest::newRow("doodle") << InstanceRequest{.action = Action::Doodle} << "drawingOverlay" << false;
+        QTest::newRow("pointer") << InstanceRequest{.action = Action::Pointer} << "pointerWindow" << true;
+        QTest::newRow("searchlight") << InstanceRequest{.action = Action::Searchlight} << "searchlight" << false;
+        QTest::newRow("countdown") << InstanceRequest{.action = Action::Countdown, .countdown = std::chrono::seconds(90)} << "countdown" << true;
+        QTest::newRow("emoticons") << InstanceRequest{.action = Action::Emoticons} << "emoticonChooser" << false;
+        QTest::newRow("quit") << InstanceRequest{.action = Action::Quit} << "exitSlide" << false;
     }
 
     void requestsRunTheLaunchersCommands()
@@ -198,11 +201,11 @@ private slots:
         QVERIFY(opened->isVisible());
         QCOMPARE(launcher()->isVisible(), launcherVisible);
         if (request.action == Action::Doodle)
-            QVERIFY(pointerState().doodleMode && !pointerState().cursorMode);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Doodle);
         if (request.action == Action::Pointer)
-            QVERIFY(pointerState().cursorMode && !pointerState().doodleMode);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         if (request.action == Action::Countdown) {
-            QCOMPARE(countdown()->caption(), QStringLiteral("1分30秒"));
+            QCOMPARE(countdown()->duration(), std::chrono::seconds(90));
             QCOMPARE(countdown()->secondsLeft, 90);
         }
         // The slide would end the test's own run when it is over.
@@ -215,42 +218,45 @@ private slots:
     void pointerTwiceSwitchesItOff()
     {
         hideEverything();
-        carryOut(*m_set->windows, {Action::Pointer, {}});
+        carryOut(*m_set->windows, {.action = Action::Pointer});
         QVERIFY(pointerWindow()->isVisible());
-        carryOut(*m_set->windows, {Action::Pointer, {}});
+        carryOut(*m_set->windows, {.action = Action::Pointer});
         QVERIFY(!pointerWindow()->isVisible());
-        QVERIFY(!pointerState().cursorMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
     }
 
     void rollCallStartsTheCountOnlyWithNames()
     {
         launcher()->show();
         launcher()->rebuildSubmenus();
-        carryOut(*m_set->windows, {Action::RollCall, {}});
+        carryOut(*m_set->windows, {.action = Action::RollCall});
         QVERIFY(rollCall()->countTimer.isActive());
         rollCall()->countTimer.stop();
         rollCall()->nameTimer.stop();
 
         QVERIFY(m_set->fill(QStringLiteral("name"), {}));
         launcher()->rebuildSubmenus();
-        carryOut(*m_set->windows, {Action::RollCall, {}});
+        carryOut(*m_set->windows, {.action = Action::RollCall});
         QVERIFY(!rollCall()->countTimer.isActive());
         QVERIFY(m_set->fill(QStringLiteral("name"), {{QStringLiteral("张三")}}));
         launcher()->rebuildSubmenus();
     }
 
-    // A request that did not come through the command line's check gets
-    // the countdown menu's own message, and a running clock goes on.
-    void aBadCountdownGetsTheMenusMessage()
+    // A request carries a time, never text (a line whose time cannot be
+    // read is no request, see requestLines); a later request restarts a
+    // running clock.
+    void countdownRequestsRestartTheClock()
     {
-        carryOut(*m_set->windows, {Action::Countdown, "0:20"});
+        carryOut(*m_set->windows, {.action = Action::Countdown, .countdown = std::chrono::seconds(20)});
         QVERIFY(countdown()->isVisible());
-        QStringList &boxes = m_set->boxes.texts;
-        boxes.clear();
-        carryOut(*m_set->windows, {Action::Countdown, "abc"});
-        QTRY_COMPARE(boxes, QStringList{QStringLiteral("“abc”不是有效的倒计时时间：分和秒都必须是整数。")});
-        QVERIFY(countdown()->isVisible());
-        QCOMPARE(countdown()->secondsLeft, 20);
+        countdown()->tick();
+        QCOMPARE(countdown()->secondsLeft, 19);
+        const std::optional<InstanceRequest> request = parseRequestLine("countdown 1:00\n");
+        QVERIFY(request);
+        carryOut(*m_set->windows, *request);
+        QCOMPARE(countdown()->duration(), std::chrono::seconds(60));
+        QCOMPARE(countdown()->secondsLeft, 60);
+        QVERIFY(m_set->boxes.texts.isEmpty());
         countdown()->hide();
     }
 };

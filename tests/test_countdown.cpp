@@ -4,6 +4,7 @@
 #include "common/datafolder.h"
 #include "app/launcherwindow.h"
 #include "common/menucaption.h"
+#include "app/launchermenu.h"
 #include "common/placement.h"
 #include "common/windowdragger.h"
 #include "common/services.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@
 #include <QtTest>
 
 using Rows = QList<QPair<QVariant, QVariant>>;
+using namespace std::chrono_literals;
 
 // The countdown command, the clock and the presets window with the whole
 // window set on the offscreen platform.
@@ -77,18 +80,33 @@ private:
         }
     }
 
-    static QAction *item(const QString &text)
+    static void choose(std::chrono::seconds duration)
     {
-        auto *action = new QAction(launcher());
-        setCaption(action, text);
-        return action;
+        launcher()->chooseCountdown(duration);
     }
 
-    static void choose(const QString &text)
+    // The countdown menu's item built from the entry that `matches`, as the
+    // menu is after the launcher's next show.
+    static QAction *countdownItem(const std::function<bool(const MenuEntry &)> &matches)
     {
-        QAction *action = item(text);
-        launcher()->chooseCountdown(action);
-        delete action;
+        launcher()->rebuildSubmenus();
+        for (QAction *action : launcher()->submenu(MainMenuItem::Countdown)->actions()) {
+            if (matches(menuEntry(action)))
+                return action;
+        }
+        qFatal("no such countdown item");
+    }
+
+    // A click on the preset with `caption`.
+    static void chooseFromMenu(const QString &caption)
+    {
+        countdownItem([&caption](const MenuEntry &entry) { return entry.caption == caption; })->trigger();
+    }
+
+    // A click on "自定义".
+    static void openPresets()
+    {
+        countdownItem([](const MenuEntry &entry) { return entry.kind == MenuEntry::Kind::Editor; })->trigger();
     }
 
     Rows tableRows()
@@ -116,7 +134,7 @@ private:
     static QStringList countdownMenu()
     {
         QStringList captions;
-        for (QAction *action : launcher()->submenu(QStringLiteral("countdownMenu"))->actions())
+        for (QAction *action : launcher()->submenu(MainMenuItem::Countdown)->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : caption(action));
         return captions;
     }
@@ -157,32 +175,6 @@ private slots:
         QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join(QLatin1Char('|'))));
     }
 
-    void countdownSeconds_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("seconds"); // -1: not a time
-        QTest::newRow("0分10秒") << "0分10秒" << 10;
-        QTest::newRow("1分30秒") << "1分30秒" << 90;
-        QTest::newRow("seconds beyond 59 count in full") << "0分60秒" << 60;
-        QTest::newRow("two-digit minutes read in full") << "12分5秒" << 725;
-        QTest::newRow("2分0秒") << "2分0秒" << 120;
-        QTest::newRow("fraction of a minute") << "1.5分0秒" << -1;
-        QTest::newRow("letters") << "a分3秒" << -1;
-        QTest::newRow("no seconds mark") << "3分" << -1;
-        QTest::newRow("no minutes mark") << "30秒" << -1;
-        QTest::newRow("empty seconds") << "1分秒" << -1;
-        QTest::newRow("presets item") << "自定义" << -1;
-        QTest::newRow("too big for a count") << "99999999分0秒" << -1;
-    }
-
-    void countdownSeconds()
-    {
-        QFETCH(QString, caption);
-        QFETCH(int, seconds);
-        const std::optional<int> got = ::countdownSeconds(caption);
-        QCOMPARE(got.value_or(-1), seconds);
-    }
-
     void countdownText_data()
     {
         QTest::addColumn<int>("seconds");
@@ -200,26 +192,29 @@ private slots:
         QCOMPARE(::countdownText(seconds), text);
     }
 
-    // Each caption from the menu: the count, the first and the last text, and
+    // Each preset from the menu: the count, the first and the last text, and
     // the fall starting exactly at the last tick.
     void ticks_data()
     {
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("firstText");
-        QTest::newRow("0分10秒") << "0分10秒" << 10 << "00:09";
-        QTest::newRow("1分30秒") << "1分30秒" << 90 << "01:29";
-        QTest::newRow("0分60秒") << "0分60秒" << 60 << "00:59";
-        QTest::newRow("12分5秒") << "12分5秒" << 725 << "12:04";
+        QTest::newRow("0分10秒") << 0 << 10 << 10 << "00:09";
+        QTest::newRow("1分30秒") << 1 << 30 << 90 << "01:29";
+        QTest::newRow("0分60秒") << 0 << 60 << 60 << "00:59";
+        QTest::newRow("12分5秒") << 12 << 5 << 725 << "12:04";
     }
 
     void ticks()
     {
-        QFETCH(QString, caption);
+        QFETCH(int, minutes);
+        QFETCH(int, seconds);
         QFETCH(int, count);
         QFETCH(QString, firstText);
-        choose(QStringLiteral(" %1 ").arg(caption));
-        QCOMPARE(countdown()->caption(), caption);
+        setTable({{minutes, seconds}});
+        chooseFromMenu(QStringLiteral("%1分%2秒").arg(minutes).arg(seconds));
+        QCOMPARE(countdown()->duration(), std::chrono::seconds(count));
         QVERIFY(countdown()->isVisible());
         QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
         QCOMPARE(countdown()->secondsLeft, count);
@@ -243,12 +238,12 @@ private slots:
 
     void newPresetRestartsARunningClock()
     {
-        choose(QStringLiteral("1分30秒"));
+        choose(90s);
         countdown()->tick();
         countdown()->leafPressed(Qt::LeftButton, QPoint(50, 50));
         countdown()->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - countdown()->pos());
         QCOMPARE(countdown()->pos(), QPoint(700, 400));
-        choose(QStringLiteral("2分0秒"));
+        choose(120s);
         QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
         QCOMPARE(countdown()->secondsLeft, 120);
         QVERIFY(countdown()->tickTimer.remainingTime() > 900);
@@ -261,25 +256,42 @@ private slots:
         countdown()->tick();
         for (int i = 0; i < 20; ++i)
             countdown()->dropStep();
-        choose(QStringLiteral("0分10秒"));
+        choose(10s);
         QVERIFY(!countdown()->dropTimer.isActive());
         QVERIFY(countdown()->tickTimer.isActive());
         QCOMPARE(countdown()->pos().y(), 50);
     }
 
-    void captionNotATimeStartsNothing()
+    // A table written without the program's checks can hold presets that
+    // are no time: the menu shows them, and choosing one says so and starts
+    // nothing.
+    void presetNotATimeStartsNothing()
     {
+        QSqlQuery query(m_set->db->database());
+        QVERIFY(query.exec(QStringLiteral("select sql from sqlite_master where name = 'daoji'")) && query.next());
+        const QString checkedTable = query.value(0).toString();
+        query.finish();
+        QVERIFY(query.exec(QStringLiteral("drop table daoji")));
+        // The other tests need the checks back, whatever happens here.
+        const auto restore = qScopeGuard([this, checkedTable] {
+            QSqlQuery again(m_set->db->database());
+            again.exec(QStringLiteral("drop table daoji"));
+            again.exec(checkedTable);
+        });
+        QVERIFY(query.exec(QStringLiteral("create table daoji (分, 秒, id integer primary key)")));
+        setTable({{QStringLiteral("1.5"), 0}, {0, 10}, {QStringLiteral("x"), 0}});
+
         QStringList &boxes = m_boxes->texts;
-        choose(QStringLiteral("1.5分0秒"));
+        chooseFromMenu(QStringLiteral("1.5分0秒"));
         QTRY_COMPARE(boxes.size(), 1);
-        QVERIFY(boxes.first().contains(QStringLiteral("1.5分0秒")));
+        QCOMPARE(boxes.first(), QStringLiteral("“1.5分0秒”不是有效的倒计时时间：分和秒都必须是整数。"));
         QVERIFY(!countdown()->isVisible());
         QVERIFY(!countdown()->tickTimer.isActive());
 
         // A running clock goes on untouched.
-        choose(QStringLiteral("0分10秒"));
+        chooseFromMenu(QStringLiteral("0分10秒"));
         countdown()->tick();
-        choose(QStringLiteral("x分0秒"));
+        chooseFromMenu(QStringLiteral("x分0秒"));
         QTRY_COMPARE(boxes.size(), 2);
         QVERIFY(countdown()->isVisible());
         QVERIFY(countdown()->tickTimer.isActive());
@@ -303,7 +315,7 @@ private slots:
         QFETCH(QByteArray, alarm);
         QFETCH(bool, played);
         setAlarm(alarm);
-        choose(QStringLiteral("0分1秒"));
+        choose(1s);
         countdown()->tick();
         QVERIFY(countdown()->dropTimer.isActive());
         const int height = screenSize(m_platform).height();
@@ -329,7 +341,7 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        choose(QStringLiteral("0分1秒"));
+        choose(1s);
         // One second of counting, then the fall.
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
         QTRY_COMPARE(m_set->sound.played.size(), 1);
@@ -351,7 +363,7 @@ private slots:
     {
         QFETCH(QPoint, target);
         QFETCH(QPoint, expected);
-        choose(QStringLiteral("1分0秒"));
+        choose(60s);
         const QPoint grip(100, 60);
         countdown()->leafPressed(Qt::LeftButton, grip);
         // The mouse stays on the grip; the window catches up with it.
@@ -369,7 +381,7 @@ private slots:
 
     void closingByMouse()
     {
-        choose(QStringLiteral("1分0秒"));
+        choose(60s);
         QTest::mousePress(part<QLabel>(countdown(), "timeLabel"), Qt::RightButton, {}, QPoint(20, 20));
         QTest::mouseRelease(part<QLabel>(countdown(), "timeLabel"), Qt::RightButton, {}, QPoint(20, 20));
         QVERIFY2(countdown()->isVisible(), "a right press on the time text closes the clock");
@@ -377,11 +389,11 @@ private slots:
         QVERIFY(!countdown()->isVisible());
         QVERIFY(!countdown()->tickTimer.isActive());
 
-        choose(QStringLiteral("1分0秒"));
+        choose(60s);
         QTest::mouseDClick(part<QLabel>(countdown(), "timeLabel"), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!countdown()->isVisible());
 
-        choose(QStringLiteral("1分0秒"));
+        choose(60s);
         countdown()->secondsLeft = 1;
         countdown()->tick();
         QTest::mouseDClick(part<QLabel>(countdown(), "leaf"), Qt::LeftButton, {}, QPoint(40, 65));
@@ -392,7 +404,7 @@ private slots:
 
     void leafIsCutToItsOutline()
     {
-        choose(QStringLiteral("1分0秒"));
+        choose(60s);
         const QRegion mask = countdown()->mask();
         QVERIFY(!mask.isEmpty());
         QVERIFY(mask.contains(QPoint(40, 65)));             // the leaf
@@ -408,7 +420,7 @@ private slots:
     void presetsWindowOpensAndClosesAroundTheLauncher()
     {
         setTable({{0, 30}, {1, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         QVERIFY(countdownPresets()->isVisible());
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(countdownPresets()->windowTitle(), QStringLiteral("倒计时自定义"));
@@ -430,7 +442,7 @@ private slots:
     void closingDropsAnUnstoredChange()
     {
         setTable({{1, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         part<PresetList>(countdownPresets(), "presets")->setData(part<PresetList>(countdownPresets(), "presets")->index(0, 0), QStringLiteral("7"));
         countdownPresets()->close();
         QCOMPARE(tableRows(), (Rows{{1, 0}}));
@@ -439,7 +451,7 @@ private slots:
     void addOnAnEmptyTableAddsOneRow()
     {
         setTable({});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         countdownPresets()->addPreset();
         QCOMPARE(tableRows(), (Rows{{0, 0}}));
         QCOMPARE(part<PresetList>(countdownPresets(), "presets")->rowCount(), 1);
@@ -449,7 +461,7 @@ private slots:
     void saveOnAnEmptyTableIsRefused()
     {
         setTable({});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         countdownPresets()->savePreset();
         QCOMPARE(m_boxes->texts, QStringList{"不能大于59分钟,且不能为空"});
         m_boxes->texts.clear();
@@ -480,7 +492,7 @@ private slots:
         QFETCH(bool, viaAdd);
         QFETCH(QString, message);
         setTable({{1, 30}, {2, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         QVERIFY(presets->setData(presets->index(0, column), typed));
         QStringList &boxes = m_boxes->texts;
@@ -521,7 +533,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, inEditor);
         setTable({{1, 30}, {2, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setCurrentIndex(presets->index(0, column));
@@ -550,7 +562,7 @@ private slots:
     void keysInTheGrid()
     {
         setTable({{1, 30}, {2, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         QTableView *grid = part<QTableView>(countdownPresets(), "grid");
         grid->setFocus();
         grid->setCurrentIndex(part<PresetList>(countdownPresets(), "presets")->index(0, 0));
@@ -584,7 +596,7 @@ private slots:
     void refusedRowStaysWhenMovingAway()
     {
         setTable({{1, 30}, {2, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         PresetList *presets = part<PresetList>(countdownPresets(), "presets");
         presets->setData(presets->index(0, 0), QStringLiteral("75"));
         QStringList &boxes = m_boxes->texts;
@@ -602,7 +614,7 @@ private slots:
     void deleteRow()
     {
         setTable({{1, 30}, {2, 0}});
-        choose(QStringLiteral("自定义"));
+        openPresets();
         part<QTableView>(countdownPresets(), "grid")->setCurrentIndex(part<PresetList>(countdownPresets(), "presets")->index(0, 0));
         QTest::keyClick(part<QTableView>(countdownPresets(), "grid"), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_boxes->texts, QStringList{"删除这条记录吗？"});

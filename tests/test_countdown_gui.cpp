@@ -5,17 +5,16 @@
 
 #include "common/datafolder.h"
 #include "app/launcherwindow.h"
-#include "common/menucaption.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "classroom/countdownwindow.h"
 #include "components/pictureshape.h"
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -45,16 +44,14 @@ private slots:
         RecordingPlayer sound;
         Services services{*m_system, db, voice, sound};
         MessageBoxCatcher boxes;
-        WindowSet windows(services);
-        testWindows = &windows;
+        const std::unique_ptr<WindowSet> windows = startUp(services);
+        testWindows = windows.get();
         launcher()->show();
         QTest::qWait(500);
         const QImage desktop = x11::screenshot();
         QCOMPARE(desktop.width(), 1920);
 
-        QAction preset;
-        setCaption(&preset, QStringLiteral("0分10秒"));
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::seconds(10));
         QVERIFY(QTest::qWaitForWindowExposed(countdown()));
         const QPoint home(1620, 50);
         QTRY_COMPARE(countdown()->pos(), home);
@@ -112,7 +109,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 10000);
 
         // A real right press on the leaf closes the clock.
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::seconds(10));
         QTRY_COMPARE(countdown()->pos(), home);
         QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});

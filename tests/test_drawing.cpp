@@ -149,8 +149,7 @@ private slots:
             window->hide();
         drawingToolbar()->forgetTool();
         launcher()->show();
-        pointerState().doodleMode = false;
-        pointerState().cursorMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         pointerState().picture = PointerPicture::BigArrow;
         m_platform.cursor = QPoint(300, 200);
         m_platform.beeps = 0;
@@ -168,7 +167,7 @@ private slots:
         QVERIFY(drawingToolbar()->isVisible());
         QCOMPARE(drawingToolbar()->pos(), expected);
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(!pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
         QVERIFY(!drawingOverlay()->isVisible()); // the overlay waits for a tool
         QCOMPARE(drawingToolbar()->size(), QSize(148, 220));
         QVERIFY(!drawingToolbar()->mask().isEmpty());
@@ -441,33 +440,59 @@ private slots:
     void cursorPointerGivesWayToDrawingAndComesBack()
     {
         // The cursor-mode pointer is up; the first tool takes it away.
-        pointerState().doodleMode = false;
-        pointerState().cursorMode = true;
+        pointerState().setMode(PointerState::Mode::Cursor);
         widget(pointerWindow())->show();
         launcher()->startDrawing();
         drawingToolbar()->choosePen();
         QVERIFY(!widget(pointerWindow())->isVisible());
-        QVERIFY(!pointerState().doodleMode);
-        QVERIFY(pointerState().cursorMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         // Closing the toolbar with the pen selected and the overlay open.
         drawingToolbar()->closeDrawing();
         QVERIFY(!drawingToolbar()->isVisible());
         QVERIFY(!drawingOverlay()->isVisible());
         QVERIFY(launcher()->isVisible());
         QVERIFY(widget(pointerWindow())->isVisible());
-        QVERIFY(!pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         QCOMPARE(drawingToolbar()->selectedButton(), nullptr);
         launcher()->startDrawing();
         QVERIFY(!part<PictureButton>(drawingToolbar(), "penButton")->selected()); // nothing stays marked that is not chosen
     }
 
-    void closingTheToolbarWithoutTheOverlayLeavesIsjbSet()
+    // Closing the toolbar puts the pointer away with the overlay; only the
+    // cursor pointer comes back, whether or not a tool had opened the overlay.
+    void closingTheToolbarLeavesThePointerAsItWas_data()
     {
+        QTest::addColumn<PointerState::Mode>("mode");
+        QTest::addColumn<bool>("overlayOpen");
+        QTest::newRow("off, no tool chosen") << PointerState::Mode::Off << false;
+        QTest::newRow("off, overlay open") << PointerState::Mode::Off << true;
+        QTest::newRow("cursor, no tool chosen") << PointerState::Mode::Cursor << false;
+        QTest::newRow("cursor, overlay open") << PointerState::Mode::Cursor << true;
+    }
+
+    void closingTheToolbarLeavesThePointerAsItWas()
+    {
+        QFETCH(PointerState::Mode, mode);
+        QFETCH(bool, overlayOpen);
+        pointerState().setMode(mode);
+        if (mode == PointerState::Mode::Cursor)
+            widget(pointerWindow())->show();
         launcher()->startDrawing();
+        if (overlayOpen)
+            drawingToolbar()->choosePen();
+        QCOMPARE(drawingOverlay()->isVisible(), overlayOpen);
         drawingToolbar()->closeDrawing();
-        QVERIFY(pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), mode);
+        QVERIFY(!drawingOverlay()->isVisible());
         QVERIFY(launcher()->isVisible());
-        QVERIFY(!widget(pointerWindow())->isVisible());
+        QCOMPARE(widget(pointerWindow())->isVisible(), mode == PointerState::Mode::Cursor);
+
+        // The next tool draws on a snapshot, not doodles.
+        launcher()->startDrawing();
+        drawingToolbar()->choosePen();
+        QVERIFY(part<DrawingView>(drawingOverlay(), "view")->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        drawingToolbar()->closeDrawing();
     }
 
     void polygonButtonStartsANewChain()
@@ -491,7 +516,7 @@ private slots:
     {
         writeSettings("[tuya]\nbs=clBlue\nbc=3\n");
         pointerState().picture = PointerPicture::Bamboo;
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
         QVERIFY(!launcher()->isVisible());
         QVERIFY(widget(pointerWindow())->isVisible());
@@ -509,7 +534,7 @@ private slots:
         QCOMPARE(shown().pixel(305, 302), blue);
         mouse(drawingOverlay(), QEvent::MouseButtonPress, {300, 400}, Qt::RightButton, Qt::RightButton);
         QVERIFY(!drawingOverlay()->isVisible());
-        QVERIFY(!pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
         QVERIFY(!widget(pointerWindow())->isVisible());
         QVERIFY(launcher()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -518,7 +543,7 @@ private slots:
     void doodleWithAHandEditedColourDrawsRedAndEscapeCloses()
     {
         writeSettings("[tuya]\nbs=clPink\nbc=0\n");
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
         drag(drawingOverlay(), {{300, 200}, {310, 200}});
         QCOMPARE(shown().pixel(305, 202), QColor(Qt::red).rgb());
@@ -621,12 +646,12 @@ private slots:
         // The right click closes too, and the doodle overlay keeps its own.
         mouse(part<DrawingView>(drawingOverlay(), "view"), QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
         QVERIFY(!drawingOverlay()->isVisible());
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
         drag(drawingOverlay(), {{300, 200}, {310, 200}});
         const QImage doodled = shown();
         mouse(drawingOverlay(), QEvent::MouseButtonPress, {300, 400}, Qt::RightButton, Qt::RightButton);
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
         QTest::keyClick(drawingOverlay(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shown(), doodled);

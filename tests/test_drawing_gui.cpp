@@ -306,7 +306,7 @@ private slots:
         QTRY_VERIFY(!drawingOverlay()->isVisible());
         QVERIFY(!widget(pointerWindow())->isVisible());
         QTRY_VERIFY(launcher()->isVisible());
-        QVERIFY(!pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
 
         // Escape ends it too: the overlay has the keyboard.
         launcher()->startDefaultPointer();

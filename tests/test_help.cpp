@@ -10,6 +10,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ private slots:
         DataFolder::setBaseDirForTests(m_dir.path());
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
         ClassDb::createNew(DataFolder::database());
-        m_windows = std::make_unique<WindowSet>(m_services);
+        m_windows = startUp(m_services);
         testWindows = m_windows.get();
     }
 

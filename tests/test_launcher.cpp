@@ -15,6 +15,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 
 #include <QDir>
@@ -47,18 +48,30 @@ private:
 private slots:
     void presetEntries_data()
     {
+        using namespace std::chrono_literals;
+        using Kind = MenuEntry::Kind;
+        const MenuEntry separator{.kind = Kind::Separator, .name = "countdownSeparator"};
+        const MenuEntry custom{.kind = Kind::Editor, .name = "customCountdownItem", .caption = "自定义"};
+        auto preset = [](int n, const char *caption, std::optional<std::chrono::seconds> duration) {
+            return MenuEntry{.name = QStringLiteral("presetItem%1").arg(n), .caption = QString::fromUtf8(caption), .duration = duration};
+        };
         QTest::addColumn<Presets>("presets");
         QTest::addColumn<Entries>("expected");
         QTest::newRow("0分0秒 skipped but keeps its number")
             << Presets{{0, 0}, {1, 30}, {5, 0}}
-            << Entries{{"presetItem2", "1分30秒"}, {"presetItem3", "5分0秒"}, {"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
+            << Entries{preset(2, "1分30秒", 90s), preset(3, "5分0秒", 300s), separator, custom};
         QTest::newRow("minutes as text with a blank")
-            << Presets{{QStringLiteral(" 2"), 0}}
-            << Entries{{"presetItem1", "2分0秒"}, {"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
+            << Presets{{QStringLiteral(" 2"), 0}} << Entries{preset(1, "2分0秒", 120s), separator, custom};
+        QTest::newRow("seconds beyond 59 count in full")
+            << Presets{{0, 60}, {12, 5}} << Entries{preset(1, "0分60秒", 60s), preset(2, "12分5秒", 725s), separator, custom};
+        QTest::newRow("no whole numbers: shown, without a time")
+            << Presets{{QStringLiteral("1.5"), 0}, {QStringLiteral("a"), 3}, {1, QString()}}
+            << Entries{preset(1, "1.5分0秒", {}), preset(2, "a分3秒", {}), preset(3, "1分秒", {}), separator, custom};
+        QTest::newRow("too long for a count") << Presets{{99999999, 0}} << Entries{preset(1, "99999999分0秒", {}), separator, custom};
         QTest::newRow("empty table: no separator")
-            << Presets{} << Entries{{"customCountdownItem", "自定义", MenuEntry::Editor}};
+            << Presets{} << Entries{custom};
         QTest::newRow("only 0分0秒: separator stays")
-            << Presets{{0, 0}} << Entries{{"countdownSeparator", "-", MenuEntry::Separator}, {"customCountdownItem", "自定义", MenuEntry::Editor}};
+            << Presets{{0, 0}} << Entries{separator, custom};
     }
 
     void presetEntries()
@@ -70,11 +83,17 @@ private slots:
 
     void nameAndPhraseEntries()
     {
-        QCOMPARE(nameEntries({"甲", "乙", "丙"}), (Entries{{"nameItem1", "甲"}, {"nameItem2", "乙"}, {"nameItem3", "丙"}}));
+        using Kind = MenuEntry::Kind;
+        auto record = [](const char *name, const char *text) {
+            return MenuEntry{.name = name, .caption = QString::fromUtf8(text), .text = QString::fromUtf8(text)};
+        };
+        QCOMPARE(nameEntries({"甲", "乙", "丙"}), (Entries{record("nameItem1", "甲"), record("nameItem2", "乙"), record("nameItem3", "丙")}));
         QCOMPARE(nameEntries({}), Entries{});
+        const MenuEntry editPhrases{.kind = Kind::Editor, .name = "editPhrasesItem", .caption = "编辑鼓励"};
         QCOMPARE(phraseEntries({"加油", kPhrasePlaceholder, "不错"}),
-                 (Entries{{"phraseItem1", "加油"}, {"phraseItem3", "不错"}, {"phraseSeparator", "-", MenuEntry::Separator}, {"editPhrasesItem", "编辑鼓励", MenuEntry::Editor}}));
-        QCOMPARE(phraseEntries({}), (Entries{{"editPhrasesItem", "编辑鼓励", MenuEntry::Editor}}));
+                 (Entries{record("phraseItem1", "加油"), record("phraseItem3", "不错"),
+                          {.kind = Kind::Separator, .name = "phraseSeparator"}, editPhrases}));
+        QCOMPARE(phraseEntries({}), (Entries{editPhrases}));
     }
 
     void removeBlanks_data()
@@ -187,8 +206,8 @@ private slots:
         Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
         {
-            WindowSet windows(services);
-            testWindows = &windows;
+            const std::unique_ptr<WindowSet> windows = startUp(services);
+            testWindows = windows.get();
             QSqlQuery query(db.database());
             QVERIFY(query.exec(QStringLiteral("delete from name")));
             for (const QString &name : {QStringLiteral("A&B"), QStringLiteral("<b>粗</b>"), QString(200, QChar(u'长'))}) {
@@ -202,16 +221,16 @@ private slots:
             const QSize screen = screenSize(platform);
             // At the bottom right; an expanded look stays inside the screen.
             QCOMPARE(launcher()->pos(), QPoint(qMin(screen.width() - 150, screen.width() - launcher()->width()), screen.height() - 180));
-            QCOMPARE(pointerState().doodleMode, false);
+            QCOMPARE(pointerState().mode(), PointerState::Mode::Off);
             QCOMPARE(searchlight()->holeIsRound(), true);
-            QCOMPARE(itemNames(launcher()->submenu("chosenNameMenu")),
+            QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::ChosenName)),
                      (QStringList{"nameItem1=A&B", "nameItem2=<b>粗</b>", "nameItem3=" + QString(200, QChar(u'长'))}));
-            QCOMPARE(launcher()->submenu("chosenNameMenu")->actions().first()->text(), QStringLiteral("A&&B"));
-            QCOMPARE(launcher()->submenu("chosenNameMenu")->actions().last()->text(), QString(39, QChar(u'长')) + QChar(0x2026));
-            QCOMPARE(itemNames(launcher()->submenu("countdownMenu")),
+            QCOMPARE(launcher()->submenu(MainMenuItem::ChosenName)->actions().first()->text(), QStringLiteral("A&&B"));
+            QCOMPARE(launcher()->submenu(MainMenuItem::ChosenName)->actions().last()->text(), QString(39, QChar(u'长')) + QChar(0x2026));
+            QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::Countdown)),
                      (QStringList{"presetItem1=0分30秒", "presetItem2=1分0秒", "presetItem3=3分0秒", "presetItem4=5分0秒", "countdownSeparator", "customCountdownItem=自定义"}));
-            QCOMPARE(launcher()->submenu("phraseMenu")->actions().size(), 10);
-            QVERIFY(launcher()->menuItem("randomRollCallItem")->isEnabled());
+            QCOMPARE(launcher()->submenu(MainMenuItem::Phrases)->actions().size(), 10);
+            QVERIFY(launcher()->menuItem(MainMenuItem::RandomRollCall)->isEnabled());
             QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(launcher()));
 
             // Emptied list: both roll calls disabled at the next show.
@@ -219,9 +238,9 @@ private slots:
             launcher()->hide();
             launcher()->show();
             QTest::qWait(1); // the submenus are rebuilt just after the show
-            QVERIFY(launcher()->submenu("chosenNameMenu")->actions().isEmpty());
-            QVERIFY(!launcher()->menuItem("randomRollCallItem")->isEnabled());
-            QVERIFY(!launcher()->menuItem("chosenNameMenu")->isEnabled());
+            QVERIFY(launcher()->submenu(MainMenuItem::ChosenName)->actions().isEmpty());
+            QVERIFY(!launcher()->menuItem(MainMenuItem::RandomRollCall)->isEnabled());
+            QVERIFY(!launcher()->menuItem(MainMenuItem::ChosenName)->isEnabled());
             QCOMPARE(voice.choices, 1);
         }
         QVERIFY(boxes.texts.isEmpty());
@@ -259,8 +278,8 @@ private slots:
         Services services{platform, db, voice, sound};
         MessageBoxCatcher catcher;
         {
-            WindowSet windows(services);
-            testWindows = &windows;
+            const std::unique_ptr<WindowSet> windows = startUp(services);
+            testWindows = windows.get();
             QTest::qWait(50);
         }
         QCOMPARE(catcher.texts, boxes);
@@ -295,7 +314,7 @@ private slots:
 
             if (pressFirst) {
                 // The press that asks for the toolbar finds it there.
-                QTest::mouseClick(launcher()->hotSpot("drawingSpot"), Qt::LeftButton);
+                QTest::mouseClick(launcher()->hotSpot(LauncherWindow::Spot::Drawing), Qt::LeftButton);
                 QVERIFY(windows.isComplete());
                 QVERIFY(drawingToolbar()->isVisible());
                 QVERIFY(!launcher()->isVisible());
@@ -304,14 +323,14 @@ private slots:
                 QTRY_VERIFY(windows.isComplete());
                 QCOMPARE(platform.owners.value(reinterpret_cast<QWidget *>(pointerWindow())), QPointer<QWidget>(launcher()));
                 QTest::qWait(1); // the submenus are rebuilt just after the show
-                QVERIFY(launcher()->menuItem("randomRollCallItem")->isEnabled());
+                QVERIFY(launcher()->menuItem(MainMenuItem::RandomRollCall)->isEnabled());
                 // Each request reaches its tool, and each tool's end the launcher.
-                launcher()->menuItem("drawingItem")->trigger();
+                launcher()->menuItem(MainMenuItem::Drawing)->trigger();
                 QVERIFY(drawingToolbar()->isVisible());
                 QVERIFY(!launcher()->isVisible());
                 drawingToolbar()->closeDrawing();
                 QTRY_VERIFY(launcher()->isVisible());
-                launcher()->submenu("phraseMenu")->actions().last()->trigger();
+                launcher()->submenu(MainMenuItem::Phrases)->actions().last()->trigger();
                 QVERIFY(phraseSettings()->isVisible());
                 QVERIFY(part<QTableView>(phraseSettings(), "grid")->model()->rowCount() > 0);
                 phraseSettings()->close();
@@ -340,11 +359,11 @@ private slots:
         RecordingPlayer sound;
         Services services{platform, db, voice, sound};
         MessageBoxCatcher boxes;
-        WindowSet windows(services);
-        testWindows = &windows;
+        const std::unique_ptr<WindowSet> windows = startUp(services);
+        testWindows = windows.get();
         launcher()->show();
         QTest::qWait(1); // the submenus are rebuilt just after the show
-        QTRY_COMPARE(boxes.texts.size(), 2); // the database at creation, the first query at show
+        QTRY_COMPARE(boxes.texts.size(), 2); // the database at the start, the first query at show
         QVERIFY(boxes.texts.join(QLatin1Char(' ')).contains(QStringLiteral("mingdan.db")));
         QCOMPARE(voice.choices, 0); // the voice check is skipped after the database error
         QCOMPARE(itemNames(launcher()->mainMenu()),
@@ -352,11 +371,11 @@ private slots:
                               "fairRollCallItem=不重复点名", "newRoundItem=重新开始点名",
                               "=特定点名", "editNamesItem=编辑名单", "=班级", "separator3", "emoticonsItem=表 情", "=鼓励语音", "=倒计时",
                               "searchlightItem=探照灯", "separator4", "=帮助", "separator5", "exitItem=退  出"}));
-        QCOMPARE(itemNames(launcher()->submenu("pointerMenu")),
+        QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::Pointer)),
                  (QStringList{"bambooItem=竹子", "pencilItem=铅笔", "bigArrowItem=大箭头", "rulerItem=执尺", "fingerItem=手指", "pointerSeparator", "pointerSettingsItem=设置"}));
-        QCOMPARE(itemNames(launcher()->submenu("helpMenu")), (QStringList{"helpItem=使用帮助", "demonstrationItem=使用演示"}));
-        QCOMPARE(launcher()->hotSpot("drawingSpot")->geometry(), QRect(92, 116, 61, 38));
-        QCOMPARE(launcher()->hotSpot("pointerSpot")->toolTip(), QStringLiteral("默认教鞭"));
+        QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::Help)), (QStringList{"helpItem=使用帮助", "demonstrationItem=使用演示"}));
+        QCOMPARE(launcher()->hotSpot(LauncherWindow::Spot::Drawing)->geometry(), QRect(92, 116, 61, 38));
+        QCOMPARE(launcher()->hotSpot(LauncherWindow::Spot::Pointer)->toolTip(), QStringLiteral("默认教鞭"));
         DataFolder::setBaseDirForTests(QString());
     }
 

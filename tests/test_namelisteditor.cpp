@@ -232,8 +232,8 @@ private slots:
         QVERIFY(shown().isEmpty());
         nameListEditor()->close();
         QTest::qWait(1); // the launcher rebuilds its submenus just after the show
-        QVERIFY(!launcher()->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled());
-        QVERIFY(!launcher()->menuItem(QStringLiteral("chosenNameMenu"))->isEnabled());
+        QVERIFY(!launcher()->menuItem(MainMenuItem::RandomRollCall)->isEnabled());
+        QVERIFY(!launcher()->menuItem(MainMenuItem::ChosenName)->isEnabled());
     }
 
     // What is typed reaches the table only as a bound value and comes back
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(shown(), (QStringList{QStringLiteral("张三"), name}));
         nameListEditor()->close();
         QTest::qWait(1);
-        const QList<QAction *> items = launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions();
+        const QList<QAction *> items = launcher()->submenu(MainMenuItem::ChosenName)->actions();
         QCOMPARE(items.size(), 2);
         QCOMPARE(caption(items.at(1)), name);
     }
@@ -419,12 +419,12 @@ private slots:
         classes->askName = [](QWidget *, const QString &, const QString &) { return QStringLiteral("三年级二班"); };
         QTest::qWait(1);
         MessageBoxCatcher boxes;
-        launcher()->menuItem(QStringLiteral("classMenu"))->menu()->findChild<QAction *>(QStringLiteral("newClassItem"))->trigger();
+        launcher()->menuItem(MainMenuItem::Classes)->menu()->findChild<QAction *>(QStringLiteral("newClassItem"))->trigger();
         QTest::qWait(1); // the launcher rebuilds its menu just after the click
-        QMenu *menu = launcher()->submenu(QStringLiteral("classMenu"));
+        QMenu *menu = launcher()->submenu(MainMenuItem::Classes);
         QCOMPARE(caption(menu->actions().at(1)), QStringLiteral("三年级二班"));
         QVERIFY(menu->actions().at(1)->isChecked());
-        QVERIFY(!launcher()->menuItem(QStringLiteral("randomRollCallItem"))->isEnabled()); // the new class is empty
+        QVERIFY(!launcher()->menuItem(MainMenuItem::RandomRollCall)->isEnabled()); // the new class is empty
 
         launcher()->editNameList();
         QVERIFY(shown().isEmpty());
@@ -433,12 +433,12 @@ private slots:
         QCOMPARE(shown(), (QStringList{"王小明", "李华", "张思远"}));
         nameListEditor()->close();
         QTest::qWait(1);
-        QCOMPARE(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().size(), 3);
+        QCOMPARE(launcher()->submenu(MainMenuItem::ChosenName)->actions().size(), 3);
 
         // Back to the first class: instant, and its list is untouched.
         menu->actions().at(0)->trigger();
         QTest::qWait(1);
-        QCOMPARE(caption(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().at(1)), QStringLiteral("一班乙"));
+        QCOMPARE(caption(launcher()->submenu(MainMenuItem::ChosenName)->actions().at(1)), QStringLiteral("一班乙"));
         QVERIFY(menu->actions().at(0)->isChecked());
         QCOMPARE(readNames(*m_set->db), (QStringList{"一班甲", "一班乙"}));
 
@@ -450,7 +450,7 @@ private slots:
         QTest::qWait(1);
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("确定要删除班级“三年级二班”和它的 3 个名字吗？")});
         QCOMPARE(readClasses(*m_set->db).size(), 1);
-        QCOMPARE(launcher()->submenu(QStringLiteral("chosenNameMenu"))->actions().size(), 2);
+        QCOMPARE(launcher()->submenu(MainMenuItem::ChosenName)->actions().size(), 2);
         QVERIFY(!menu->findChild<QAction *>(QStringLiteral("deleteClassItem"))->isEnabled());
     }
 
@@ -460,8 +460,8 @@ private slots:
         openEditor({QStringLiteral("甲"), QStringLiteral("乙")});
         nameListEditor()->close();
         QTest::qWait(1);
-        QAction *fair = launcher()->menuItem(QStringLiteral("fairRollCallItem"));
-        QAction *newRound = launcher()->menuItem(QStringLiteral("newRoundItem"));
+        QAction *fair = launcher()->menuItem(MainMenuItem::FairRollCall);
+        QAction *newRound = launcher()->menuItem(MainMenuItem::NewRound);
         QVERIFY(fair->isCheckable() && !fair->isChecked());
         QVERIFY(!newRound->isEnabled());
         fair->trigger();

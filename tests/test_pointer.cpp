@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,7 +51,11 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
 
-    QAction *pictureItem(const QString &name) { return launcher()->menuItem(name); }
+    // The pointer menu's item of a picture ("pencil": its pencilItem).
+    static QAction *pictureItem(const QString &picture)
+    {
+        return part<QAction>(launcher()->submenu(MainMenuItem::Pointer), qPrintable(picture + QStringLiteral("Item")));
+    }
 
 private slots:
     void initTestCase()
@@ -69,50 +74,49 @@ private slots:
             window->hide();
         launcher()->show();
         pointerState().picture = PointerPicture::Bamboo;
-        pointerState().doodleMode = false;
-        pointerState().cursorMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         m_platform.cursor = QPoint(300, 200);
     }
 
     // Each row: the settings file, the commands in order ("hot" the hot
-    // spot, "menu:<item>" a picture menu item), and the state afterwards:
-    // the picture, doodle mode, cursor mode, pointer window up, overlay up.
+    // spot, "menu:<picture>" a picture menu item), and the state afterwards:
+    // the picture, the pointer's mode, pointer window up, overlay up.
     void commands_data()
     {
+        using enum PointerState::Mode;
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<QString>("picture");
-        QTest::addColumn<bool>("doodle");
-        QTest::addColumn<bool>("cursor");
+        QTest::addColumn<PointerState::Mode>("mode");
         QTest::addColumn<bool>("pointerUp");
         QTest::addColumn<bool>("overlayUp");
         const QByteArray finger("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
         QTest::newRow("no file: hot spot starts doodle with the bamboo")
-            << QByteArray() << QStringList{"hot"} << "bamboo" << true << false << true << true;
+            << QByteArray() << QStringList{"hot"} << "bamboo" << Doodle << true << true;
         QTest::newRow("cursor type: first click shows the finger")
-            << finger << QStringList{"hot"} << "finger" << false << true << true << false;
+            << finger << QStringList{"hot"} << "finger" << Cursor << true << false;
         QTest::newRow("cursor type: second click closes it")
-            << finger << QStringList{"hot", "hot"} << "finger" << false << false << false << false;
+            << finger << QStringList{"hot", "hot"} << "finger" << Off << false << false;
         QTest::newRow("cursor type: third click shows it again")
-            << finger << QStringList{"hot", "hot", "hot"} << "finger" << false << true << true << false;
+            << finger << QStringList{"hot", "hot", "hot"} << "finger" << Cursor << true << false;
         QTest::newRow("cursor caption outside the list gives the big arrow")
             << QByteArray("[leixing]\nlx=gb\n[guangbiao]\nmr=箭头\n") << QStringList{"hot"} << "bigArrow"
-            << false << true << true << false;
+            << Cursor << true << false;
         QTest::newRow("upper-case TY is the cursor type")
-            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "bigArrow" << false << true << true << false;
+            << QByteArray("[leixing]\nlx=TY\n") << QStringList{"hot"} << "bigArrow" << Cursor << true << false;
         QTest::newRow("menu while the arrow is up swaps in the pencil")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:pencilItem"} << "pencil"
-            << false << true << true << false;
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"hot", "menu:pencil"} << "pencil"
+            << Cursor << true << false;
         QTest::newRow("hot spot after a menu pick closes the pointer")
-            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:pencilItem", "hot"} << "pencil"
-            << false << false << false << false;
+            << QByteArray("[leixing]\nlx=gb\n") << QStringList{"menu:pencil", "hot"} << "pencil"
+            << Off << false << false;
         QTest::newRow("doodle from the menu ignores the doodle default")
-            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:rulerItem"} << "ruler"
-            << true << false << true << true;
+            << QByteArray("[leixing]\nlx=ty\n[tuya]\nmr=竹子\n") << QStringList{"menu:ruler"} << "ruler"
+            << Doodle << true << true;
         QTest::newRow("doodle caption outside the list falls back to the bamboo")
-            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "bamboo" << true << false << true << true;
+            << QByteArray("[tuya]\nmr=扫帚\n") << QStringList{"hot"} << "bamboo" << Doodle << true << true;
         QTest::newRow("binary settings file: doodle with the defaults")
-            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "bamboo" << true << false << true << true;
+            << QByteArray("\x00\xFF\x13[\x80", 5) << QStringList{"hot"} << "bamboo" << Doodle << true << true;
     }
 
     void commands()
@@ -120,8 +124,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, commands);
         QFETCH(QString, picture);
-        QFETCH(bool, doodle);
-        QFETCH(bool, cursor);
+        QFETCH(PointerState::Mode, mode);
         QFETCH(bool, pointerUp);
         QFETCH(bool, overlayUp);
         writeSettings(ini);
@@ -129,17 +132,37 @@ private slots:
             if (command == "hot")
                 launcher()->startDefaultPointer();
             else
-                launcher()->choosePointerPicture(pictureItem(command.section(':', 1)));
+                pictureItem(command.section(':', 1))->trigger();
         }
         QCOMPARE(pointerPictureName(pointerState().picture), picture);
-        QCOMPARE(pointerState().doodleMode, doodle);
-        QCOMPARE(pointerState().cursorMode, cursor);
+        QCOMPARE(pointerState().mode(), mode);
         QCOMPARE(pointerWindow()->isVisible(), pointerUp);
         QCOMPARE(reinterpret_cast<QWidget *>(drawingOverlay())->isVisible(), overlayUp);
         if (pointerUp) {
             QCOMPARE(pointerPictureName(pointerWindow()->shownPicture()), picture);
             QCOMPARE(pointerWindow()->size(), pointerPicture(pointerWindow()->shownPicture()).size());
         }
+    }
+
+    // The mode is one value: a command that leaves it as it was says
+    // nothing, each change is said once, and the overlay's end turns it off.
+    void modeChangesAreSaidOnce()
+    {
+        using enum PointerState::Mode;
+        QSignalSpy changes(&pointerState(), &PointerState::modeChanged);
+        writeSettings("[leixing]\nlx=gb\n");
+        launcher()->startDefaultPointer();
+        launcher()->choosePointerPicture(PointerPicture::Pencil);
+        launcher()->startDefaultPointer();
+        pointerState().setMode(Off);
+        writeSettings("[leixing]\nlx=ty\n");
+        launcher()->startDefaultPointer();
+        QTest::keyClick(drawingOverlay(), Qt::Key_Escape);
+        QVERIFY(!reinterpret_cast<QWidget *>(drawingOverlay())->isVisible());
+        QList<PointerState::Mode> said;
+        for (const QList<QVariant> &change : changes)
+            said << change.first().value<PointerState::Mode>();
+        QCOMPARE(said, (QList<PointerState::Mode>{Cursor, Off, Doodle, Off}));
     }
 
     void pointerWindowFollowsTheMouseWithoutKeepingInsideTheScreen()
@@ -289,12 +312,11 @@ private slots:
     {
         writeSettings("[leixing]\nlx=gb\n[guangbiao]\nmr=手指\n");
         launcher()->startDefaultPointer();
-        QVERIFY(pointerState().cursorMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         launcher()->openPointerSettings();
         part<QRadioButton>(pointerSettingsDialog(), "doodleTypeButton")->click();
         pointerSettingsDialog()->saveAndClose();
-        QVERIFY(!pointerState().cursorMode);
-        QVERIFY(pointerState().doodleMode);
+        QCOMPARE(pointerState().mode(), PointerState::Mode::Doodle);
         QCOMPARE(pointerState().picture, PointerPicture::Finger);
         QVERIFY(reinterpret_cast<QWidget *>(drawingOverlay())->isVisible());
     }

@@ -7,6 +7,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
@@ -106,8 +107,8 @@ private slots:
         RecordingPlayer sound;
         Services services{*m_system, db, voice, sound};
         MessageBoxCatcher boxes;
-        WindowSet windows(services);
-        testWindows = &windows;
+        const std::unique_ptr<WindowSet> windows = startUp(services);
+        testWindows = windows.get();
         launcher()->show();
 
         // A window with a big button for the pointer to lie over.

@@ -47,14 +47,6 @@ void writeSound(const QString &fileName, int ms)
     file.write(wav(ms));
 }
 
-QAction *item(const QString &name, const QString &text)
-{
-    auto *action = new QAction(launcher());
-    action->setObjectName(name);
-    setCaption(action, text);
-    return action;
-}
-
 // Names that must be shown and spoken exactly as stored.
 const QStringList kAwkwardNames = {
     QStringLiteral("O'Brien \"小明\""),
@@ -383,7 +375,7 @@ private slots:
         rollCall()->setCount(2);
         QStringList during;
         QTimer::singleShot(500, [&] { during = RollCallFixture::shownTexts(); });
-        launcher()->callChosenName(item("nameItem1", kAwkwardNames.at(4)));
+        launcher()->callChosenName(kAwkwardNames.at(4));
         QCOMPARE(during, QStringList{kAwkwardNames.at(4)});
         QCOMPARE(program.voice.spoken, QStringList{kAwkwardNames.at(4)});
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
@@ -401,26 +393,26 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        launcher()->choosePhrase(item("phraseItem2", QStringLiteral("加油")));
+        launcher()->choosePhrase(QStringLiteral("加油"));
         QCOMPARE(program.sound.played, QStringList{DataFolder::soundFolder() + QStringLiteral("/鼓声.wav")});
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("加油")});
         QVERIFY(clock.elapsed() >= 300 + 2000);
 
         // A sound name that leads out of the sound folder plays nothing.
         program.sound.played.clear();
-        launcher()->choosePhrase(item("phraseItem3", QStringLiteral("不错")));
+        launcher()->choosePhrase(QStringLiteral("不错"));
         QVERIFY(program.sound.played.isEmpty());
         QCOMPARE(program.voice.spoken.last(), QStringLiteral("不错"));
 
         // "编辑鼓励" opens the settings instead of the launcher.
         launcher()->show();
         launcher()->rebuildSubmenus();
-        const QList<QAction *> phraseItems = launcher()->submenu(QStringLiteral("phraseMenu"))->actions();
+        const QList<QAction *> phraseItems = launcher()->submenu(MainMenuItem::Phrases)->actions();
         const auto editItem = std::find_if(phraseItems.begin(), phraseItems.end(), [](QAction *action) {
-            return action->objectName() == QLatin1String("editPhrasesItem");
+            return menuEntry(action).kind == MenuEntry::Kind::Editor;
         });
         QVERIFY(editItem != phraseItems.end());
-        launcher()->choosePhrase(*editItem);
+        (*editItem)->trigger();
         QVERIFY(phraseSettings()->isVisible());
         QVERIFY(!launcher()->isVisible());
         phraseSettings()->close();
@@ -462,7 +454,7 @@ private slots:
         QVERIFY(launcher()->isVisible());
         QTest::qWait(1); // the launcher rebuilds its submenus just after its show
         QStringList offered;
-        for (QAction *action : launcher()->submenu(QStringLiteral("phraseMenu"))->actions())
+        for (QAction *action : launcher()->submenu(MainMenuItem::Phrases)->actions())
             offered << caption(action);
         QCOMPARE(offered, (QStringList{"好厉害", "请输入鼓励词吧", "真棒 & <b>好</b>", "", "编辑鼓励"}));
         QVERIFY(program.boxes.texts.isEmpty());

@@ -4,13 +4,11 @@
 
 #include "classroom/emoticonimage.h"
 #include "common/placement.h"
-#include "common/menucaption.h"
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
 #include "rollcall/announcer.h"
 #include "rollcall/rollcall.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -106,9 +104,7 @@ private slots:
     void countdownLeafAtTheSecondScreensTopRight()
     {
         mouseOnSecond();
-        QAction preset;
-        setCaption(&preset, QStringLiteral("5分0秒"));
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::minutes(5));
         const QPoint home(m_second.right() + 1 - 300, m_second.top() + 50);
         QTRY_COMPARE(countdown()->pos(), home);
         QTest::qWait(400);
@@ -273,9 +269,7 @@ private slots:
         // The launcher, the countdown and a drawing overlay on the second screen.
         launcher()->move(m_second.topLeft() + QPoint(900, 500));
         mouseOnSecond();
-        QAction preset;
-        setCaption(&preset, QStringLiteral("5分0秒"));
-        launcher()->chooseCountdown(&preset);
+        launcher()->chooseCountdown(std::chrono::minutes(5));
         QTRY_COMPARE(countdown()->pos(), QPoint(m_second.right() + 1 - 300, m_second.top() + 50));
         QTest::qWait(600);
         const int secondsBefore = countdown()->secondsLeft;

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(first.role, SingleInstance::Role::First);
         SingleInstance second(dir.path());
         QString message;
-        const InstanceRequest request{InstanceRequest::Action::Countdown, QStringLiteral("3:00")};
+        const InstanceRequest request{.action = InstanceRequest::Action::Countdown, .countdown = std::chrono::minutes(3)};
         QCOMPARE(second.claimOrDeliver(request, &message), SingleInstance::Role::Delivered);
         QTRY_COMPARE(first.received(), QList<InstanceRequest>{request});
         // A bare start only asks for the apple.

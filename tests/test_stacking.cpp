@@ -199,7 +199,7 @@ void TestStacking::windowsStayAboveTheSlideshow()
     QFETCH(QString, window);
     QWidget *ours = launcher();
     if (window == QLatin1String("countdown")) {
-        countdown()->start(QStringLiteral("1分0秒"));
+        countdown()->start(std::chrono::minutes(1));
         ours = countdown();
     } else if (window == QLatin1String("toolbar")) {
         drawingToolbar()->show();
@@ -221,7 +221,7 @@ void TestStacking::pointerFollowingTheMouseStaysAboveANewSlideshow()
     // While the pointer follows the mouse, its own moves are reported like
     // any restacking; a window that another program maps on top of
     // everything meanwhile is still pushed below it before the hand rests.
-    pointerState().doodleMode = false;
+    pointerState().setMode(PointerState::Mode::Off);
     testWindows->pointerCommands()->startPointer(false);
     QTRY_VERIFY(pointerWindow()->isVisible());
     QStringList steps{"mousemove", "300", "300"};
@@ -252,7 +252,7 @@ void TestStacking::menuStaysAboveTheLauncher()
     QVERIFY(menu);
     QTest::qWait(300);
     QVERIFY(above(menu, quint32(launcher()->winId())));
-    QMenu *countdownMenu = launcher()->submenu(QStringLiteral("countdownMenu"));
+    QMenu *countdownMenu = launcher()->submenu(MainMenuItem::Countdown);
     menu->setActiveAction(countdownMenu->menuAction());
     pressKey("Right");
     QTRY_VERIFY(countdownMenu->isVisible());
@@ -284,10 +284,10 @@ void TestStacking::escapeClosesAndSlidesGetTheKeys()
         window = searchlight();
         searchlight()->show();
     } else if (tool == QLatin1String("doodle")) {
-        pointerState().doodleMode = true;
+        pointerState().setMode(PointerState::Mode::Doodle);
         drawingOverlay()->show();
     } else {
-        pointerState().doodleMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         drawingToolbar()->show();
         QVERIFY(QTest::qWaitForWindowExposed(drawingToolbar()));
         QTest::mouseClick(tool == QLatin1String("text") ? part<PictureButton>(drawingToolbar(), "textButton") : part<PictureButton>(drawingToolbar(), "penButton"),
@@ -379,12 +379,12 @@ void TestStacking::toolsShowAboveTheSlidesAndGiveTheKeysBack()
         seenAbove = true;
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 15000);
     } else if (tool == QLatin1String("countdown")) {
-        QVERIFY(countdown()->start(QStringLiteral("0分1秒")));
+        countdown()->start(std::chrono::seconds(1));
         QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), *m_show), 3000);
         seenAbove = true;
         QTRY_VERIFY_WITH_TIMEOUT(!countdown()->isVisible(), 15000);
     } else if (tool == QLatin1String("pointer")) {
-        pointerState().doodleMode = false;
+        pointerState().setMode(PointerState::Mode::Off);
         testWindows->pointerCommands()->startPointer(false);
         QTRY_VERIFY(pointerWindow()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(above(pointerWindow(), *m_show), 3000);
@@ -433,7 +433,7 @@ void TestStacking::overARealPresentationProgram()
     QVERIFY(slides != 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(above(launcher(), slides), 3000);
-    QVERIFY(countdown()->start(QStringLiteral("1分0秒")));
+    countdown()->start(std::chrono::minutes(1));
     QTRY_VERIFY_WITH_TIMEOUT(above(countdown(), slides), 3000);
     const QImage withClock = x11::screenshot();
     const QPoint inLeaf = countdown()->geometry().center();

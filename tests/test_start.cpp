@@ -3,6 +3,8 @@
 // menu on a right click, clicks through its transparent corners.
 #include "x11support.h"
 
+#include "app/launchermenu.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -36,6 +38,23 @@ bool isShown(const QString &title)
                                                QLatin1Char('^') + title + QLatin1Char('$')})
                 .trimmed()
                 .isEmpty();
+}
+
+// The keys that move the highlight of a newly opened main menu onto
+// `item`: Down from the top or Up from the bottom, whichever is fewer. The
+// menu passes over separators; the walks here pass over no item that the
+// sample data leaves disabled ("重新开始点名").
+QStringList keysTo(MainMenuItem item)
+{
+    QList<MainMenuItem> items;
+    for (const MainMenuRow &row : mainMenuRows()) {
+        if (row.kind != MainMenuRow::Kind::Separator)
+            items << row.item;
+    }
+    const qsizetype at = items.indexOf(item);
+    const qsizetype down = at + 1;
+    const qsizetype up = items.size() - at;
+    return down <= up ? QStringList(down, QStringLiteral("Down")) : QStringList(up, QStringLiteral("Up"));
 }
 
 } // namespace
@@ -120,10 +139,10 @@ private slots:
         x11::ProgramCopy program(true);
         program.start();
         QVERIFY(x11::waitForWindow(launcherLine).isValid());
-        // The third item of the main menu: "绘  图".
+        // "绘  图" from the main menu.
         x11::xdotool({"mousemove", "1810", "960", "click", "3"});
         QTest::qWait(500);
-        x11::xdotool({"key", "Down", "Down", "Down", "Return"});
+        x11::xdotool(QStringList{"key"} + keysTo(MainMenuItem::Drawing) + QStringList{"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("画图工具")), 5000);
         const QRect toolbar = x11::waitForWindow(QRegularExpression(QStringLiteral("\"画图工具\"")));
         QVERIFY(toolbar.isValid());
@@ -133,12 +152,12 @@ private slots:
         x11::xdotool({"mousemove", QString::number(cross.x()), QString::number(cross.y()), "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("画图工具")), 5000);
 
-        // "鼓励语音", fifth from the bottom, and its last item "编辑鼓励".
+        // "鼓励语音", and its last item, always "编辑鼓励".
         QVERIFY(x11::waitForWindow(launcherLine).isValid());
         QTest::qWait(500);
         x11::xdotool({"mousemove", "1810", "960", "click", "3"});
         QTest::qWait(500);
-        x11::xdotool({"key", "Up", "Up", "Up", "Up", "Up", "Right"});
+        x11::xdotool(QStringList{"key"} + keysTo(MainMenuItem::Phrases) + QStringList{"Right"});
         QTest::qWait(300);
         x11::xdotool({"key", "Up", "Return"});
         QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("鼓励语音设置 ")), 5000);
@@ -183,12 +202,12 @@ private slots:
         program.start();
         QVERIFY(x11::waitForWindow(launcherLine).isValid());
         QTest::qWait(500);
-        // Right click on the apple, then the menu's last item: "退  出".
+        // Right click on the apple, then "退  出".
         x11::xdotool({"mousemove", "1810", "960", "click", "3"});
         QTest::qWait(500);
         QElapsedTimer clock;
         clock.start();
-        x11::xdotool({"key", "Up", "Return"});
+        x11::xdotool(QStringList{"key"} + keysTo(MainMenuItem::Exit) + QStringList{"Return"});
         QVERIFY(program.process().waitForFinished(6000));
         QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);

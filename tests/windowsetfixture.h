@@ -10,6 +10,7 @@
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "app/startup.h"
 #include "app/windowset.h"
 #include "store/classdb.h"
 
@@ -30,7 +31,7 @@ public:
         ClassDb::createNew(DataFolder::database());
         db = std::make_unique<ClassDb>();
         services = std::make_unique<Services>(Services{system, *db, voice, sound});
-        windows = std::make_unique<WindowSet>(*services, building);
+        windows = startUp(*services, building);
         testWindows = windows.get();
     }
     ~WindowSetFixture()
