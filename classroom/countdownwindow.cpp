@@ -27,6 +27,7 @@ const QString kAlarmSound = QStringLiteral("风铃");
 CountdownWindow::CountdownWindow(Services &services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
+    , m_clock([this] { return dropOneStep(); })
     , m_dragger(services.platform)
 {
     services.platform.keepInFront(this);
@@ -65,11 +66,9 @@ CountdownWindow::CountdownWindow(Services &services)
     // Cut before the first showing too, so that the black never flashes up.
     m_shape->apply();
 
-    tickTimer.setInterval(1000);
-    dropTimer.setInterval(10);
-    dropTimer.setTimerType(Qt::PreciseTimer);
-    connect(&tickTimer, &QTimer::timeout, this, &CountdownWindow::tick);
-    connect(&dropTimer, &QTimer::timeout, this, &CountdownWindow::dropStep);
+    connect(&m_clock, &CountdownClock::ticked, this, &CountdownWindow::showTime);
+    connect(&m_clock, &CountdownClock::ranOut, this, &CountdownWindow::startFall);
+    connect(&m_clock, &CountdownClock::alarmDue, this, &CountdownWindow::ringAlarm);
 }
 
 void CountdownWindow::showEvent(QShowEvent *event)
@@ -88,15 +87,12 @@ void CountdownWindow::onShown()
     m_dropTop = screen.top() + 50;
     m_placement.placed(pos(), true);
     place(QPoint(screen.left() + screen.width() - 300, m_dropTop));
-    dropTimer.stop();
-    tickTimer.stop();
-    // The launcher checks the caption before it shows the clock; a caption
-    // that got here all the same starts nothing.
-    const std::optional<int> seconds = countdownSeconds(m_caption);
-    if (!seconds)
+    // Shown without a time (never by the program), it counts nothing.
+    if (!m_seconds) {
+        m_clock.stop();
         return;
-    secondsLeft = *seconds;
-    tickTimer.start();
+    }
+    m_clock.start(*m_seconds);
     m_services.platform.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
 }
@@ -126,26 +122,22 @@ void CountdownWindow::closeEvent(QCloseEvent *event)
 
 void CountdownWindow::onClosed()
 {
-    tickTimer.stop();
-    dropTimer.stop();
+    m_clock.stop();
 }
 
-void CountdownWindow::tick()
+void CountdownWindow::showTime(const QString &text)
 {
-    --secondsLeft;
-    m_timeLabel->setText(countdownText(secondsLeft));
+    m_timeLabel->setText(text);
     m_timeLabel->adjustSize();
-    // A total below one second (only a hand-made caption has one) falls at
-    // once instead of counting on below zero for ever.
-    if (secondsLeft <= 0) {
-        m_dropTop = y();
-        m_dropArea = screenAreaOf(this);
-        dropTimer.start();
-        tickTimer.stop();
-    }
 }
 
-void CountdownWindow::dropStep()
+void CountdownWindow::startFall()
+{
+    m_dropTop = y();
+    m_dropArea = screenAreaOf(this);
+}
+
+bool CountdownWindow::dropOneStep()
 {
     // A screen taken away during the fall hands the leaf on to the screen
     // it was brought back onto.
@@ -157,8 +149,13 @@ void CountdownWindow::dropStep()
     if (const std::optional<int> next = nextDropTop(m_dropTop - top, m_dropArea.height())) {
         m_dropTop = *next + top;
         place(QPoint(x(), m_dropTop));
-        return;
+        return true;
     }
+    return false;
+}
+
+void CountdownWindow::ringAlarm()
+{
     // The clock closes before the chime rather than after it: timers keep
     // running while the chime plays, and a window manager may hold a strip
     // of the leaf at the bottom edge. A missing or broken sound file is
@@ -220,15 +217,22 @@ bool CountdownWindow::start(const QString &caption)
 {
     // Checked before anything moves, so that a bad caption leaves a running
     // clock alone.
-    if (!countdownSeconds(caption.trimmed())) {
+    const std::optional<int> seconds = countdownSeconds(caption.trimmed());
+    if (!seconds) {
         showError(nullptr, QStringLiteral("“%1”不是有效的倒计时时间：分和秒都必须是整数。").arg(caption.trimmed()));
         return false;
     }
     m_caption = caption.trimmed();
+    countFrom(*seconds);
+    return true;
+}
+
+void CountdownWindow::countFrom(int seconds)
+{
+    m_seconds = seconds;
     // Hidden first, so that showing it again restarts a running clock.
     if (isVisible())
         hide();
     show();
     m_shape->apply();
-    return true;
 }

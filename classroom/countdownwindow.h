@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QTimer>
+#include "countdownclock.h"
 
 #include "common/windowdragger.h"
 #include "platform/placementkeeper.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class PictureShape;
@@ -26,20 +29,10 @@ public:
     bool start(const QString &caption);
     // The caption the clock counts down; set by start().
     QString caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
 
-    QTimer tickTimer; // the one-second tick
-    QTimer dropTimer; // the fall, every 10 ms
-
-    // Seconds still to count.
-    int secondsLeft = 0;
-
-    void tick();
-    void dropStep();
-    void leafDoubleClicked();
-    // Positions are inside the leaf picture, which fills the window.
-    void leafPressed(Qt::MouseButton button, QPoint at);
-    void leafMoved(Qt::MouseButtons buttons, QPoint at);
+    // What counts, drops the leaf and rings: its timers run it, tests and
+    // benchmarks step it by hand.
+    CountdownClock &clock() { return m_clock; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,12 +47,27 @@ private:
 
     void onShown();
     void onClosed();
+    // Shows the clock at its home place counting `seconds`; a clock that
+    // is up starts again.
+    void countFrom(int seconds);
+    void showTime(const QString &text);
+    void startFall();
+    // One step of the fall; false once the leaf is off the screen.
+    bool dropOneStep();
+    void ringAlarm();
+    void leafDoubleClicked();
+    // Positions are inside the leaf picture, which fills the window.
+    void leafPressed(Qt::MouseButton button, QPoint at);
+    void leafMoved(Qt::MouseButtons buttons, QPoint at);
     // Every move of the program's own; anything else moving the window just
     // after it was shown is undone.
     void place(QPoint at);
 
     Services &m_services;
     QString m_caption;
+    // The time the clock counts from at its show; set by start().
+    std::optional<int> m_seconds;
+    CountdownClock m_clock;
     WindowDragger m_dragger;
     // Where the falling leaf's top is: kept here rather than read back from
     // the window, which a window manager may hold at the screen's edge.

@@ -204,7 +204,7 @@ private slots:
             QVERIFY(pointerState().cursorMode && !pointerState().doodleMode);
         if (request.action == Action::Countdown) {
             QCOMPARE(countdown()->caption(), QStringLiteral("1分30秒"));
-            QCOMPARE(countdown()->secondsLeft, 90);
+            QCOMPARE(countdown()->clock().secondsLeft(), 90);
         }
         // The slide would end the test's own run when it is over.
         exitSlide()->slideTimer.stop();
@@ -251,7 +251,7 @@ private slots:
         carryOut(*m_set->windows, {Action::Countdown, "abc"});
         QTRY_COMPARE(boxes, QStringList{QStringLiteral("“abc”不是有效的倒计时时间：分和秒都必须是整数。")});
         QVERIFY(countdown()->isVisible());
-        QCOMPARE(countdown()->secondsLeft, 20);
+        QCOMPARE(countdown()->clock().secondsLeft(), 20);
         countdown()->hide();
     }
 };

@@ -107,10 +107,11 @@ private slots:
         launcher()->chooseCountdown(&preset);
         const QPoint home(m_second.right() + 1 - 300, m_second.top() + 50);
         QTRY_COMPARE(countdown()->pos(), home);
-        QTest::qWait(400);
-        const QImage desktop = x11::screenshot();
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
-        QVERIFY2(green(desktop.pixel(home + QPoint(40, 65))), "no leaf on the second screen");
+        // One screenshot for each look.
+        QVERIFY2(QTest::qWaitFor([&] { return green(x11::screenshot().pixel(home + QPoint(40, 65))); }),
+                 "no leaf on the second screen");
+        QCOMPARE(countdown()->pos(), home);
         countdown()->close();
     }
 
@@ -274,7 +275,7 @@ private slots:
         launcher()->chooseCountdown(&preset);
         QTRY_COMPARE(countdown()->pos(), QPoint(m_second.right() + 1 - 300, m_second.top() + 50));
         QTest::qWait(600);
-        const int secondsBefore = countdown()->secondsLeft;
+        const int secondsBefore = countdown()->clock().secondsLeft();
 
         x11::run(QStringLiteral("xrandr"), {"--output", secondOutput(), "--off"});
         QTRY_COMPARE(QGuiApplication::screens().size(), 1);
@@ -283,11 +284,11 @@ private slots:
         QTRY_VERIFY(left.contains(countdown()->frameGeometry()));
         QTRY_VERIFY(left.contains(launcher()->frameGeometry()));
         QVERIFY(countdown()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(countdown()->secondsLeft < secondsBefore, 3000);
-        QTest::qWait(400);
-        const QImage desktop = x11::screenshot();
+        QTRY_VERIFY_WITH_TIMEOUT(countdown()->clock().secondsLeft() < secondsBefore, 3000);
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
-        QVERIFY2(green(desktop.pixel(countdown()->pos() + QPoint(40, 65))), "no leaf after the unplugging");
+        // One screenshot for each look.
+        QVERIFY2(QTest::qWaitFor([&] { return green(x11::screenshot().pixel(countdown()->pos() + QPoint(40, 65))); }),
+                 "no leaf after the unplugging");
         countdown()->close();
     }
 
