@@ -228,14 +228,13 @@ private slots:
         launcher()->show();
         launcher()->rebuildSubmenus();
         carryOut(*m_set->windows, {Action::RollCall, {}});
-        QVERIFY(rollCall()->countTimer.isActive());
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        QVERIFY(rollCall()->sequence().isRunning());
+        rollCall()->sequence().stop();
 
         QVERIFY(m_set->fill(QStringLiteral("name"), {}));
         launcher()->rebuildSubmenus();
         carryOut(*m_set->windows, {Action::RollCall, {}});
-        QVERIFY(!rollCall()->countTimer.isActive());
+        QVERIFY(!rollCall()->sequence().isRunning());
         QVERIFY(m_set->fill(QStringLiteral("name"), {{QStringLiteral("张三")}}));
         launcher()->rebuildSubmenus();
     }

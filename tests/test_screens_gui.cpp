@@ -194,9 +194,8 @@ private slots:
         QTRY_VERIFY(!shown.isEmpty());
         const QPoint onFirst = m_first.center();
         x11::xdotool({"mousemove", QString::number(onFirst.x()), QString::number(onFirst.y())});
-        QTRY_VERIFY_WITH_TIMEOUT(rollCall()->count() < 0, 10000);
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(rollCall()->sequence().count() < 0, 10000);
+        rollCall()->sequence().stop();
         look.stop();
         QVERIFY2(shown.size() >= 3, qPrintable(QString::number(shown.size())));
         for (const QRect &text : std::as_const(shown))
