@@ -206,8 +206,7 @@ private slots:
             QCOMPARE(countdown()->caption(), QStringLiteral("1分30秒"));
             QCOMPARE(countdown()->clock().secondsLeft(), 90);
         }
-        // The slide would end the test's own run when it is over.
-        exitSlide()->slideTimer.stop();
+        // Hidden, the slide stops before it could end the test's own run.
         hideEverything();
     }
 

@@ -212,8 +212,8 @@ private slots:
         QTRY_VERIFY(m_second.contains(helpWindow()->frameGeometry().center()));
         helpWindow()->close();
 
+        // Looked at as it comes up, before its first step; hiding it stops it.
         exitSlide()->show();
-        exitSlide()->slideTimer.stop();
         QVERIFY(m_second.contains(exitSlide()->geometry()));
         QCOMPARE(exitSlide()->geometry().center(), m_second.center());
         exitSlide()->hide();
