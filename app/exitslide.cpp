@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QHideEvent>
 #include <QShowEvent>
 
 std::optional<int> exitSlideStep(int left, int width)
@@ -16,6 +17,22 @@ std::optional<int> exitSlideStep(int left, int width)
     return left - 2;
 }
 
+qint64 exitSlideStepsDue(qint64 elapsedMs, qint64 taken)
+{
+    return qMax<qint64>(1, elapsedMs / 10 - taken);
+}
+
+std::optional<int> exitSlideTick(int left, int width, qint64 steps)
+{
+    for (qint64 i = 0; i < steps; ++i) {
+        const std::optional<int> next = exitSlideStep(left, width);
+        if (!next)
+            return std::nullopt;
+        left = *next;
+    }
+    return left;
+}
+
 ExitSlide::ExitSlide(Services &services)
     : AlphaWindow(services.painting, nullptr, Qt::Tool)
     , m_services(services)
@@ -23,9 +40,9 @@ ExitSlide::ExitSlide(Services &services)
     setObjectName(QStringLiteral("exitSlide"));
     // The goodbye slides over whatever is on the screen, a slideshow too.
     services.stacking.keepInFront(this);
-    slideTimer.setInterval(10);
-    slideTimer.setTimerType(Qt::PreciseTimer);
-    connect(&slideTimer, &QTimer::timeout, this, &ExitSlide::slideStep);
+    m_slideTimer.setInterval(10);
+    m_slideTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_slideTimer, &QTimer::timeout, this, &ExitSlide::slideTick);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &ExitSlide::nextFrame);
     connect(this, &ExitSlide::finished, qApp, &QApplication::quit);
@@ -68,7 +85,16 @@ void ExitSlide::onShown()
     m_services.stacking.keepAbove(this, nullptr);
     m_steps = 0;
     m_slideClock.start();
-    slideTimer.start();
+    m_slideTimer.start();
+}
+
+void ExitSlide::hideEvent(QHideEvent *event)
+{
+    AlphaWindow::hideEvent(event);
+    if (!event->spontaneous()) {
+        m_slideTimer.stop();
+        m_frameTimer.stop();
+    }
 }
 
 void ExitSlide::nextFrame()
@@ -78,24 +104,18 @@ void ExitSlide::nextFrame()
     m_frameTimer.start(m_delays.at(m_frame));
 }
 
-void ExitSlide::slideStep()
+void ExitSlide::slideTick()
 {
-    // A tick that comes late makes up for the steps it missed, so the slide
-    // keeps its 200 pixels a second on a busy machine.
-    const qint64 due = m_slideClock.isValid() ? qMax<qint64>(1, m_slideClock.elapsed() / 10 - m_steps) : 1;
-    int left = x();
-    for (qint64 i = 0; i < due; ++i) {
-        // It leaves its own screen, not the desktop: measured from that
-        // screen's left edge it never crosses a screen beside it.
-        const std::optional<int> next = exitSlideStep(left - m_screen.left(), width());
-        if (!next) {
-            slideTimer.stop();
-            m_frameTimer.stop();
-            emit finished();
-            return;
-        }
-        left = *next + m_screen.left();
-        ++m_steps;
+    const qint64 due = exitSlideStepsDue(m_slideClock.elapsed(), m_steps);
+    // It leaves its own screen, not the desktop: measured from that
+    // screen's left edge it never crosses a screen beside it.
+    const std::optional<int> left = exitSlideTick(x() - m_screen.left(), width(), due);
+    if (!left) {
+        m_slideTimer.stop();
+        m_frameTimer.stop();
+        emit finished();
+        return;
     }
-    move(left, y());
+    m_steps += due;
+    move(*left + m_screen.left(), y());
 }

@@ -3,11 +3,12 @@
 // (DISPLAY set); on the offscreen platform the figures only show the
 // program's own share.
 #include "common/datafolder.h"
+#include "common/placement.h"
 #include "tests/doubles.h"
-#include "tests/windowaccess.h"
 #include "common/services.h"
 #include "common/sound.h"
 #include "common/speech.h"
+#include "classroom/countdowntime.h"
 #include "classroom/countdownwindow.h"
 #include "platform/platform.h"
 #include "platform/windowsystem.h"
@@ -39,16 +40,16 @@ void startClock(CountdownWindow &clock, std::chrono::seconds duration)
 void stepFigures(CountdownWindow &clock)
 {
     startClock(clock, std::chrono::seconds(1));
-    clock.secondsLeft = 1;
-    clock.tick(); // the fall begins
-    clock.dropTimer.stop();
+    clock.clock().start(1);
+    clock.clock().tick(); // the fall begins
+    clock.clock().stop(); // stepped by hand from here
     const int steps = 300; // stays well above the screen's bottom
     double handlerCpu = 0, totalCpu = 0, totalWall = 0;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer wall;
         wall.start();
         const double start = ownCpuSeconds();
-        clock.dropStep();
+        clock.clock().fallStep();
         handlerCpu += ownCpuSeconds() - start;
         QApplication::processEvents();
         totalCpu += ownCpuSeconds() - start;
@@ -59,10 +60,10 @@ void stepFigures(CountdownWindow &clock)
                 1e3 * totalWall / steps);
 
     const int ticks = 200;
-    clock.secondsLeft = 100000;
+    clock.clock().start(100000);
     const double start = ownCpuSeconds();
     for (int i = 0; i < ticks; ++i) {
-        clock.tick();
+        clock.clock().tick();
         QApplication::processEvents();
     }
     std::printf("one-second tick with its repaint:  %.4f ms CPU\n", 1e3 * (ownCpuSeconds() - start) / ticks);
@@ -74,9 +75,12 @@ void stepFigures(CountdownWindow &clock)
 double fallFigures(CountdownWindow &clock)
 {
     startClock(clock, std::chrono::seconds(1));
-    clock.tickTimer.stop();
-    clock.secondsLeft = 1;
-    int steps = 0;
+    clock.clock().start(1);
+    clock.clock().stop(); // the count ends by hand below
+    // Every step of the fall moves the leaf 3 px, and the last finds it at
+    // the bottom.
+    const QRect screen = screenAreaOf(&clock);
+    const int steps = (screen.top() + screen.height() - clock.y() + kDropStep - 1) / kDropStep + 1;
     struct Counter : QObject {
         int paints = 0;
         bool eventFilter(QObject *, QEvent *e) override { paints += e->type() == QEvent::Paint; return false; }
@@ -84,11 +88,10 @@ double fallFigures(CountdownWindow &clock)
     clock.installEventFilter(&counter);
     for (QObject *child : clock.children())
         child->installEventFilter(&counter);
-    const QMetaObject::Connection counting = QObject::connect(&clock.dropTimer, &QTimer::timeout, [&] { ++steps; });
     QElapsedTimer wall;
     wall.start();
     const double start = ownCpuSeconds();
-    clock.tick();
+    clock.clock().tick();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -102,7 +105,6 @@ double fallFigures(CountdownWindow &clock)
     std::printf("paint events during the fall: %d\n", counter.paints);
     std::printf("whole fall: %d steps in %.2f s (%.1f ms per step), %.3f s CPU = %.4f ms per step, %.2f %% of one core\n",
                 steps, seconds, 1e3 * seconds / qMax(1, steps), cpu, 1e3 * cpu / qMax(1, steps), 100.0 * cpu / seconds);
-    QObject::disconnect(counting);
     return 100.0 * cpu / seconds;
 }
 

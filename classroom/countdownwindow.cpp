@@ -26,6 +26,7 @@ const QString kAlarmSound = QStringLiteral("风铃");
 CountdownWindow::CountdownWindow(Services &services)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
+    , m_clock([this] { return dropOneStep(); })
     , m_dragger(services.mouse)
 {
     services.stacking.keepInFront(this);
@@ -64,11 +65,9 @@ CountdownWindow::CountdownWindow(Services &services)
     // Cut before the first showing too, so that the black never flashes up.
     m_shape->apply();
 
-    tickTimer.setInterval(1000);
-    dropTimer.setInterval(10);
-    dropTimer.setTimerType(Qt::PreciseTimer);
-    connect(&tickTimer, &QTimer::timeout, this, &CountdownWindow::tick);
-    connect(&dropTimer, &QTimer::timeout, this, &CountdownWindow::dropStep);
+    connect(&m_clock, &CountdownClock::ticked, this, &CountdownWindow::showTime);
+    connect(&m_clock, &CountdownClock::ranOut, this, &CountdownWindow::startFall);
+    connect(&m_clock, &CountdownClock::alarmDue, this, &CountdownWindow::ringAlarm);
 }
 
 void CountdownWindow::showEvent(QShowEvent *event)
@@ -87,13 +86,12 @@ void CountdownWindow::onShown()
     m_dropTop = screen.top() + 50;
     m_placement.placed(pos(), true);
     place(QPoint(screen.left() + screen.width() - 300, m_dropTop));
-    dropTimer.stop();
-    tickTimer.stop();
-    // Shown without a time (never by the program), the clock stands still.
-    if (!m_duration)
+    // Shown without a time (never by the program), it counts nothing.
+    if (!m_duration) {
+        m_clock.stop();
         return;
-    secondsLeft = int(m_duration->count());
-    tickTimer.start();
+    }
+    m_clock.start(int(m_duration->count()));
     m_services.stacking.keepAbove(this, nullptr);
     keepPointerAbove(m_services, this);
 }
@@ -123,26 +121,22 @@ void CountdownWindow::closeEvent(QCloseEvent *event)
 
 void CountdownWindow::onClosed()
 {
-    tickTimer.stop();
-    dropTimer.stop();
+    m_clock.stop();
 }
 
-void CountdownWindow::tick()
+void CountdownWindow::showTime(const QString &text)
 {
-    --secondsLeft;
-    m_timeLabel->setText(countdownText(secondsLeft));
+    m_timeLabel->setText(text);
     m_timeLabel->adjustSize();
-    // A total below one second (only a hand-made caption has one) falls at
-    // once instead of counting on below zero for ever.
-    if (secondsLeft <= 0) {
-        m_dropTop = y();
-        m_dropArea = screenAreaOf(this);
-        dropTimer.start();
-        tickTimer.stop();
-    }
 }
 
-void CountdownWindow::dropStep()
+void CountdownWindow::startFall()
+{
+    m_dropTop = y();
+    m_dropArea = screenAreaOf(this);
+}
+
+bool CountdownWindow::dropOneStep()
 {
     // A screen taken away during the fall hands the leaf on to the screen
     // it was brought back onto.
@@ -154,8 +148,13 @@ void CountdownWindow::dropStep()
     if (const std::optional<int> next = nextDropTop(m_dropTop - top, m_dropArea.height())) {
         m_dropTop = *next + top;
         place(QPoint(x(), m_dropTop));
-        return;
+        return true;
     }
+    return false;
+}
+
+void CountdownWindow::ringAlarm()
+{
     // The clock closes before the chime rather than after it: timers keep
     // running while the chime plays, and a window manager may hold a strip
     // of the leaf at the bottom edge. A missing or broken sound file is

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QTimer>
+#include "countdownclock.h"
 
 #include "common/windowdragger.h"
 #include "platform/placementkeeper.h"
+
 #include <QWidget>
 
 #include <chrono>
@@ -29,18 +30,9 @@ public:
     // The time the clock counts down; set by start().
     std::optional<std::chrono::seconds> duration() const { return m_duration; }
 
-    QTimer tickTimer; // the one-second tick
-    QTimer dropTimer; // the fall, every 10 ms
-
-    // Seconds still to count.
-    int secondsLeft = 0;
-
-    void tick();
-    void dropStep();
-    void leafDoubleClicked();
-    // Positions are inside the leaf picture, which fills the window.
-    void leafPressed(Qt::MouseButton button, QPoint at);
-    void leafMoved(Qt::MouseButtons buttons, QPoint at);
+    // What counts, drops the leaf and rings: its timers run it, tests and
+    // benchmarks step it by hand.
+    CountdownClock &clock() { return m_clock; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,12 +47,22 @@ private:
 
     void onShown();
     void onClosed();
+    void showTime(const QString &text);
+    void startFall();
+    // One step of the fall; false once the leaf is off the screen.
+    bool dropOneStep();
+    void ringAlarm();
+    void leafDoubleClicked();
+    // Positions are inside the leaf picture, which fills the window.
+    void leafPressed(Qt::MouseButton button, QPoint at);
+    void leafMoved(Qt::MouseButtons buttons, QPoint at);
     // Every move of the program's own; anything else moving the window just
     // after it was shown is undone.
     void place(QPoint at);
 
     Services &m_services;
     std::optional<std::chrono::seconds> m_duration;
+    CountdownClock m_clock;
     WindowDragger m_dragger;
     // Where the falling leaf's top is: kept here rather than read back from
     // the window, which a window manager may hold at the screen's edge.

@@ -46,11 +46,11 @@ QString pickName(ClassDb &db)
 RollCall::RollCall(Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_sequence([&db = services.db] { return pickName(db); }, [this] { return m_announcing; })
 {
-    countTimer.setInterval(500);
-    nameTimer.setInterval(600);
-    connect(&countTimer, &QTimer::timeout, this, &RollCall::countTick);
-    connect(&nameTimer, &QTimer::timeout, this, &RollCall::nameTick);
+    connect(&m_sequence, &RollCallSequence::digitDue, this, &RollCall::showDigit);
+    connect(&m_sequence, &RollCallSequence::nameDue, this, &RollCall::showRandomName);
+    connect(&m_sequence, &RollCallSequence::failed, this, [](const QString &message) { showError(nullptr, message); });
 }
 
 void RollCall::announce(Announcement kind, const QString &text)
@@ -63,7 +63,8 @@ void RollCall::announce(Announcement kind, const QString &text)
 
 void RollCall::startRandomRollCall()
 {
-    m_count = 3;
+    // A count under way goes back to "3" even when the names cannot be read.
+    m_sequence.rewind();
     m_screen = screenAreaUnderMouse(m_services.mouse);
     try {
         // Only checked here: the name is read when it is due.
@@ -72,47 +73,22 @@ void RollCall::startRandomRollCall()
         showError(nullptr, error.message());
         return;
     }
-    // Started again during a count, the timers keep their phase: the count
-    // simply goes back to "3" at the next tick.
-    if (!countTimer.isActive())
-        countTimer.start();
-    if (!nameTimer.isActive())
-        nameTimer.start();
+    m_sequence.start();
 }
 
-void RollCall::countTick()
+void RollCall::showDigit(int digit)
 {
-    if (m_count < 0)
-        return;
-    // A tick that falls into another announcement's display comes again
-    // later; the count goes on from where it was.
+    // The sequence holds its ticks back while another announcement is up.
     ReentryGuard guard(m_announcing);
-    if (!guard)
-        return;
-    announce(Announcement::CountDigit, QString::number(m_count));
-    --m_count;
+    announce(Announcement::CountDigit, QString::number(digit));
 }
 
-void RollCall::nameTick()
+void RollCall::showRandomName(const QString &name)
 {
-    if (m_count != -1)
-        return;
-    // The name stays for three seconds while the timers run on; this tick
-    // must not announce a second name meanwhile.
+    // The name stays for three seconds while the ticks run on; they must
+    // not announce a second name meanwhile.
     ReentryGuard guard(m_announcing);
-    if (!guard)
-        return;
-    countTimer.stop();
-    QString name;
-    try {
-        name = pickName(m_services.db);
-    } catch (const DbError &error) {
-        nameTimer.stop();
-        showError(nullptr, error.message());
-        return;
-    }
     announce(Announcement::RandomName, name);
-    nameTimer.stop();
 }
 
 void RollCall::callName(const QString &name)

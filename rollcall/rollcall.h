@@ -1,8 +1,9 @@
 #pragma once
 
+#include "rollcallsequence.h"
+
 #include <QObject>
 #include <QRect>
-#include <QTimer>
 
 class ClassDb;
 enum class Announcement;
@@ -28,18 +29,13 @@ class RollCall : public QObject
 public:
     explicit RollCall(Services &services, QObject *parent = nullptr);
 
-    // The random roll call's count (500 ms) and name (600 ms) timers.
-    QTimer countTimer;
-    QTimer nameTimer;
-    // The count still to show: 3, 2, 1, 0, then -1 when the name is due.
-    int count() const { return m_count; }
-    void setCount(int count) { m_count = count; }
-
     void startRandomRollCall();
-    void countTick();
-    void nameTick();
     void callName(const QString &name);
     void sayPhrase(const QString &phrase);
+
+    // The random roll call's count and name: its timers run it, tests step
+    // it by hand.
+    RollCallSequence &sequence() { return m_sequence; }
 
 signals:
     // The launcher must be visible in front of the announcement.
@@ -47,9 +43,11 @@ signals:
 
 private:
     void announce(Announcement kind, const QString &text);
+    void showDigit(int digit);
+    void showRandomName(const QString &name);
 
     Services &m_services;
-    int m_count = 0;
+    RollCallSequence m_sequence;
     // Where the random roll call under way writes its count and its name.
     QRect m_screen;
     // An announcement or a sound is under way: the roll-call ticks and the

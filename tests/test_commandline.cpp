@@ -206,10 +206,9 @@ private slots:
             QCOMPARE(pointerState().mode(), PointerState::Mode::Cursor);
         if (request.action == Action::Countdown) {
             QCOMPARE(countdown()->duration(), std::chrono::seconds(90));
-            QCOMPARE(countdown()->secondsLeft, 90);
+            QCOMPARE(countdown()->clock().secondsLeft(), 90);
         }
-        // The slide would end the test's own run when it is over.
-        exitSlide()->slideTimer.stop();
+        // Hidden, the slide stops before it could end the test's own run.
         hideEverything();
     }
 
@@ -230,14 +229,13 @@ private slots:
         launcher()->show();
         launcher()->rebuildSubmenus();
         carryOut(*m_set->windows, {.action = Action::RollCall});
-        QVERIFY(rollCall()->countTimer.isActive());
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        QVERIFY(rollCall()->sequence().isRunning());
+        rollCall()->sequence().stop();
 
         QVERIFY(m_set->fill(QStringLiteral("name"), {}));
         launcher()->rebuildSubmenus();
         carryOut(*m_set->windows, {.action = Action::RollCall});
-        QVERIFY(!rollCall()->countTimer.isActive());
+        QVERIFY(!rollCall()->sequence().isRunning());
         QVERIFY(m_set->fill(QStringLiteral("name"), {{QStringLiteral("张三")}}));
         launcher()->rebuildSubmenus();
     }
@@ -249,13 +247,13 @@ private slots:
     {
         carryOut(*m_set->windows, {.action = Action::Countdown, .countdown = std::chrono::seconds(20)});
         QVERIFY(countdown()->isVisible());
-        countdown()->tick();
-        QCOMPARE(countdown()->secondsLeft, 19);
+        countdown()->clock().tick();
+        QCOMPARE(countdown()->clock().secondsLeft(), 19);
         const std::optional<InstanceRequest> request = parseRequestLine("countdown 1:00\n");
         QVERIFY(request);
         carryOut(*m_set->windows, *request);
         QCOMPARE(countdown()->duration(), std::chrono::seconds(60));
-        QCOMPARE(countdown()->secondsLeft, 60);
+        QCOMPARE(countdown()->clock().secondsLeft(), 60);
         QVERIFY(m_set->boxes.texts.isEmpty());
         countdown()->hide();
     }

@@ -19,6 +19,7 @@
 #include "windowsetfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -144,6 +145,25 @@ private:
         return part<PresetList>(countdownPresets(), "presets")->index(row, column).data().toString();
     }
 
+    // A mouse event on the leaf as the window system hands it over; `at`
+    // is inside the leaf picture, which fills the window.
+    static void onLeaf(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QLabel *leaf = part<QLabel>(countdown(), "leaf");
+        QMouseEvent event(type, at, leaf->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(leaf, &event);
+    }
+
+    static CountdownClock &clock() { return countdown()->clock(); }
+
+    // Ticks the clock by hand until its time has run out and the leaf falls.
+    static void runOut()
+    {
+        for (int tick = 0; tick < 100000 && clock().phase() == CountdownClock::Phase::Counting; ++tick)
+            clock().tick();
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Falling);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -159,8 +179,7 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        countdown()->tickTimer.stop();
-        countdown()->dropTimer.stop();
+        clock().stop();
         launcher()->show();
         m_set->sound.played.clear();
         m_platform.beeps = 0;
@@ -217,48 +236,44 @@ private slots:
         QCOMPARE(countdown()->duration(), std::chrono::seconds(count));
         QVERIFY(countdown()->isVisible());
         QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
-        QCOMPARE(countdown()->secondsLeft, count);
-        QVERIFY(countdown()->tickTimer.isActive());
-        QVERIFY(!countdown()->dropTimer.isActive());
+        QCOMPARE(clock().secondsLeft(), count);
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Counting);
         QVERIFY(launcher()->isVisible()); // the launcher stays up
         QCOMPARE(m_platform.owners.value(pointerWindow()), countdown());
 
-        countdown()->tick();
+        clock().tick();
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), firstText);
         for (int tick = 2; tick < count; ++tick)
-            countdown()->tick();
-        QVERIFY(countdown()->tickTimer.isActive());
-        QVERIFY(!countdown()->dropTimer.isActive());
+            clock().tick();
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Counting);
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:01"));
-        countdown()->tick();
+        clock().tick();
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:00"));
-        QVERIFY(!countdown()->tickTimer.isActive());
-        QVERIFY(countdown()->dropTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Falling);
     }
 
     void newPresetRestartsARunningClock()
     {
         choose(90s);
-        countdown()->tick();
-        countdown()->leafPressed(Qt::LeftButton, QPoint(50, 50));
-        countdown()->leafMoved(Qt::LeftButton, QPoint(50, 50) + QPoint(700, 400) - countdown()->pos());
+        clock().tick();
+        onLeaf(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+        onLeaf(QEvent::MouseMove, QPoint(50, 50) + QPoint(700, 400) - countdown()->pos(), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(countdown()->pos(), QPoint(700, 400));
         choose(120s);
         QCOMPARE(countdown()->pos(), QPoint(screenSize(m_platform).width() - 300, 50));
-        QCOMPARE(countdown()->secondsLeft, 120);
-        QVERIFY(countdown()->tickTimer.remainingTime() > 900);
+        QCOMPARE(clock().secondsLeft(), 120);
+        QVERIFY(clock().remainingTime() > 900);
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("01:29")); // until the next tick
-        countdown()->tick();
+        clock().tick();
         QCOMPARE(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("01:59"));
 
         // Also while the leaf falls.
-        countdown()->secondsLeft = 1;
-        countdown()->tick();
+        runOut();
         for (int i = 0; i < 20; ++i)
-            countdown()->dropStep();
+            clock().fallStep();
+        QVERIFY(countdown()->pos().y() > 50);
         choose(10s);
-        QVERIFY(!countdown()->dropTimer.isActive());
-        QVERIFY(countdown()->tickTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Counting);
         QCOMPARE(countdown()->pos().y(), 50);
     }
 
@@ -286,16 +301,16 @@ private slots:
         QTRY_COMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first(), QStringLiteral("“1.5分0秒”不是有效的倒计时时间：分和秒都必须是整数。"));
         QVERIFY(!countdown()->isVisible());
-        QVERIFY(!countdown()->tickTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Stopped);
 
         // A running clock goes on untouched.
         chooseFromMenu(QStringLiteral("0分10秒"));
-        countdown()->tick();
+        clock().tick();
         chooseFromMenu(QStringLiteral("x分0秒"));
         QTRY_COMPARE(boxes.size(), 2);
         QVERIFY(countdown()->isVisible());
-        QVERIFY(countdown()->tickTimer.isActive());
-        QCOMPARE(countdown()->secondsLeft, 9);
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Counting);
+        QCOMPARE(clock().secondsLeft(), 9);
         boxes.clear();
     }
 
@@ -316,24 +331,23 @@ private slots:
         QFETCH(bool, played);
         setAlarm(alarm);
         choose(1s);
-        countdown()->tick();
-        QVERIFY(countdown()->dropTimer.isActive());
+        clock().tick();
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Falling);
         const int height = screenSize(m_platform).height();
         const int moves = (height - 50 + kDropStep - 1) / kDropStep;
         for (int tick = 0; tick < moves; ++tick) {
-            countdown()->dropStep();
+            clock().fallStep();
             QCOMPARE(countdown()->pos().y(), 50 + kDropStep * (tick + 1));
         }
         QVERIFY(countdown()->isVisible());
         QVERIFY(m_set->sound.played.isEmpty());
         QElapsedTimer wait;
         wait.start();
-        countdown()->dropStep();
+        clock().fallStep();
         // The program waits for the 60 ms chime, and only for a chime.
         QCOMPARE(wait.elapsed() >= 60, played);
         QVERIFY(!countdown()->isVisible());
-        QVERIFY(!countdown()->dropTimer.isActive());
-        QVERIFY(!countdown()->tickTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Stopped);
         QCOMPARE(m_set->sound.played, played ? QStringList{voiceFile(QStringLiteral("风铃.WAV"))} : QStringList{});
     }
 
@@ -365,18 +379,22 @@ private slots:
         QFETCH(QPoint, expected);
         choose(60s);
         const QPoint grip(100, 60);
-        countdown()->leafPressed(Qt::LeftButton, grip);
+        onLeaf(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
         // The mouse stays on the grip; the window catches up with it.
-        countdown()->leafMoved(Qt::LeftButton, grip + target - countdown()->pos());
+        onLeaf(QEvent::MouseMove, grip + target - countdown()->pos(), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(countdown()->pos(), expected);
         QCOMPARE(countdown()->size(), QSize(339, 206));
 
         // Without the left button down the mouse only passes over the leaf.
-        countdown()->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
+        onLeaf(QEvent::MouseMove, grip + QPoint(50, 50), Qt::NoButton, Qt::NoButton);
         QCOMPARE(countdown()->pos(), expected);
-        m_platform.leftDown = true; // held down, whatever the event says
-        countdown()->leafMoved(Qt::NoButton, grip + QPoint(50, 50));
-        QCOMPARE(countdown()->pos(), snapToEdges(expected + QPoint(50, 50)));
+        // The dragger the leaf uses: the button held down (the platform says
+        // so) drags, whatever the event says.
+        WindowDragger dragger(m_platform);
+        dragger.press(grip);
+        QCOMPARE(dragger.moveTo(countdown(), grip + QPoint(50, 50), Qt::NoButton), std::nullopt);
+        m_platform.leftDown = true;
+        QCOMPARE(dragger.moveTo(countdown(), grip + QPoint(50, 50), Qt::NoButton), snapToEdges(expected + QPoint(50, 50)));
     }
 
     void closingByMouse()
@@ -387,18 +405,17 @@ private slots:
         QVERIFY2(countdown()->isVisible(), "a right press on the time text closes the clock");
         QTest::mousePress(part<QLabel>(countdown(), "leaf"), Qt::RightButton, {}, QPoint(40, 65));
         QVERIFY(!countdown()->isVisible());
-        QVERIFY(!countdown()->tickTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Stopped);
 
         choose(60s);
         QTest::mouseDClick(part<QLabel>(countdown(), "timeLabel"), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!countdown()->isVisible());
 
         choose(60s);
-        countdown()->secondsLeft = 1;
-        countdown()->tick();
+        runOut();
         QTest::mouseDClick(part<QLabel>(countdown(), "leaf"), Qt::LeftButton, {}, QPoint(40, 65));
         QVERIFY(!countdown()->isVisible());
-        QVERIFY(!countdown()->dropTimer.isActive());
+        QCOMPARE(clock().phase(), CountdownClock::Phase::Stopped);
         QVERIFY(m_set->sound.played.isEmpty()); // closed during the fall: no alarm
     }
 

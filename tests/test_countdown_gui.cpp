@@ -57,50 +57,53 @@ private slots:
         QTRY_COMPARE(countdown()->pos(), home);
         // The first tick, one second after the showing.
         QTRY_COMPARE_WITH_TIMEOUT(part<QLabel>(countdown(), "timeLabel")->text(), QStringLiteral("00:09"), 3000);
-        QTest::qWait(300);
-        const QImage screen = x11::screenshot();
-        screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
-        QCOMPARE(countdown()->pos(), home);
 
-        // The yellow figures over the leaf.
+        // What the screen shows of the clock: the yellow figures over the
+        // leaf; the leaf where the picture has it; the desktop where it was
+        // black and beside the picture.
         const QRect label = part<QLabel>(countdown(), "timeLabel")->geometry().translated(home);
-        int yellow = 0;
-        for (int y = label.top(); y <= label.bottom(); ++y)
-            for (int x = label.left(); x <= label.right(); ++x)
-                yellow += x11::near(screen.pixel(x, y), qRgb(255, 255, 0), 40);
-        QVERIFY2(yellow > 400, qPrintable(QStringLiteral("%1 yellow pixels").arg(yellow)));
-
-        // The leaf where the picture has it; the desktop where it was black
-        // and beside the picture.
         const QImage leaf = part<PictureShape>(countdown(), "shape")->image().convertToFormat(QImage::Format_RGB32);
         const QRgb key = leaf.pixel(0, leaf.height() - 1);
-        int leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
-        for (int y = 0; y < countdown()->height(); ++y) {
-            for (int x = 0; x < countdown()->width(); ++x) {
-                const QPoint at = home + QPoint(x, y);
-                if (!screen.rect().contains(at))
-                    continue; // the window reaches past the screen's right edge
-                const bool inPicture = x < leaf.width() && y < leaf.height();
-                if (inPicture && leaf.pixel(x, y) != key) {
-                    if (label.contains(at))
-                        continue;
-                    ++leafPixels;
-                    leafShown += x11::near(screen.pixel(at), leaf.pixel(x, y));
-                } else {
-                    ++keyPixels;
-                    desktopShown += screen.pixel(at) == desktop.pixel(at);
+        int yellow = 0, leafPixels = 0, leafShown = 0, keyPixels = 0, desktopShown = 0;
+        auto look = [&](const QImage &screen) {
+            yellow = leafPixels = leafShown = keyPixels = desktopShown = 0;
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                for (int x = label.left(); x <= label.right(); ++x)
+                    yellow += x11::near(screen.pixel(x, y), qRgb(255, 255, 0), 40);
+            for (int y = 0; y < countdown()->height(); ++y) {
+                for (int x = 0; x < countdown()->width(); ++x) {
+                    const QPoint at = home + QPoint(x, y);
+                    if (!screen.rect().contains(at))
+                        continue; // the window reaches past the screen's right edge
+                    const bool inPicture = x < leaf.width() && y < leaf.height();
+                    if (inPicture && leaf.pixel(x, y) != key) {
+                        if (label.contains(at))
+                            continue;
+                        ++leafPixels;
+                        leafShown += x11::near(screen.pixel(at), leaf.pixel(x, y));
+                    } else {
+                        ++keyPixels;
+                        desktopShown += screen.pixel(at) == desktop.pixel(at);
+                    }
                 }
             }
-        }
+            return yellow > 400 && leafShown > 0.98 * leafPixels && desktopShown == keyPixels;
+        };
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        static_cast<void>(QTest::qWaitFor([&] { return look(screen = x11::screenshot()); }));
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-countdown-leaf.png")));
+        QCOMPARE(countdown()->pos(), home);
+        QVERIFY2(yellow > 400, qPrintable(QStringLiteral("%1 yellow pixels").arg(yellow)));
         QVERIFY2(leafShown > 0.98 * leafPixels, qPrintable(QStringLiteral("leaf %1 of %2").arg(leafShown).arg(leafPixels)));
         QVERIFY2(desktopShown == keyPixels, qPrintable(QStringLiteral("desktop %1 of %2").arg(desktopShown).arg(keyPixels)));
 
-        // The fall moves the real window down the screen.
-        countdown()->secondsLeft = 1;
-        countdown()->tick();
-        QTest::qWait(1000);
+        // The fall moves the real window down the screen: the rest of the
+        // count ticked by hand, then the fall on its own timer.
+        while (countdown()->clock().phase() == CountdownClock::Phase::Counting)
+            countdown()->clock().tick();
+        QTRY_VERIFY(countdown()->pos().y() > home.y() + 150);
         const int fallen = countdown()->pos().y();
-        QVERIFY2(fallen > home.y() + 150, qPrintable(QString::number(fallen)));
         const QImage falling = x11::screenshot();
         const QPoint probe = home + QPoint(40, 65); // inside the leaf, left of the time
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
@@ -110,8 +113,8 @@ private slots:
 
         // A real right press on the leaf closes the clock.
         launcher()->chooseCountdown(std::chrono::seconds(10));
+        QVERIFY(QTest::qWaitForWindowExposed(countdown()));
         QTRY_COMPARE(countdown()->pos(), home);
-        QTest::qWait(300);
         x11::xdotool({"mousemove", QString::number(home.x() + 40), QString::number(home.y() + 65), "click", "3"});
         QTRY_VERIFY(!countdown()->isVisible());
         QVERIFY(boxes.texts.isEmpty());

@@ -1,4 +1,5 @@
 #include "rollcall/rollcall.h"
+#include "rollcall/rollcallsequence.h"
 #include "store/classdb.h"
 #include "store/classes.h"
 #include "store/names.h"
@@ -91,6 +92,35 @@ private slots:
         }
         if (count >= 7)
             QVERIFY(orders.size() > 1);
+    }
+
+    // Whole random roll calls, count and name, call by the round: every
+    // round of n roll calls names each pupil once.
+    void rollCallsKeepTheRound_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one pupil") << 1;
+        QTest::newRow("a class of 5") << 5;
+    }
+
+    void rollCallsKeepTheRound()
+    {
+        QFETCH(int, count);
+        const QStringList names = pupils(count);
+        replaceNames(*m_db, names);
+        RollCallSequence sequence([this] { return pickName(*m_db); }, [] { return false; });
+        QStringList called;
+        connect(&sequence, &RollCallSequence::nameDue, this, [&](const QString &name) { called << name; });
+        for (int rollCall = 0; rollCall < 2 * count; ++rollCall) {
+            sequence.start();
+            while (sequence.count() >= 0)
+                sequence.countTick();
+            sequence.nameTick();
+            QVERIFY(!sequence.isRunning());
+        }
+        QCOMPARE(called.size(), 2 * count);
+        QVERIFY2(eachOnce(called.mid(0, count), names), qPrintable(called.join(QLatin1Char(' '))));
+        QVERIFY2(eachOnce(called.mid(count), names), qPrintable(called.join(QLatin1Char(' '))));
     }
 
     void roundGoesOnAfterARestart()

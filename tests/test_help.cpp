@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(left, lastLeft);
     }
 
+    // A tick of the slide: one step, more when it came late, and the end
+    // once a step finds the right edge at the screen's left edge.
+    void exitSlideTicks_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<qint64>("taken");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("newLeft"); // 1: the slide is over
+        QTest::newRow("on time: one step of 2 px") << qint64(10) << qint64(0) << -196 << -198;
+        QTest::newRow("early: still one step") << qint64(4) << qint64(0) << 100 << 98;
+        QTest::newRow("ahead of its clock: still one step") << qint64(50) << qint64(9) << 100 << 98;
+        QTest::newRow("three ticks missed: four steps") << qint64(100) << qint64(6) << 100 << 92;
+        QTest::newRow("right edge at 0 after this step: the last move") << qint64(20) << qint64(1) << -198 << -200;
+        QTest::newRow("right edge at 0: over, the window stays") << qint64(30) << qint64(2) << -200 << 1;
+        QTest::newRow("late, and over within the tick: the window stays") << qint64(100) << qint64(7) << -196 << 1;
+    }
+
+    void exitSlideTicks()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(qint64, taken);
+        QFETCH(int, left);
+        QFETCH(int, newLeft);
+        const std::optional<int> next = exitSlideTick(left, 200, exitSlideStepsDue(elapsedMs, taken));
+        QCOMPARE(next.value_or(1), newLeft);
+    }
+
     void exitWindowSlidesAndFinishes()
     {
         disconnect(exitSlide(), &ExitSlide::finished, qApp, nullptr); // keep the test running
@@ -292,16 +319,11 @@ private slots:
         launcher()->exitProgram();
         QVERIFY(!launcher()->isVisible());
         QCOMPARE(exitSlide()->size(), QSize(200, 200));
-        exitSlide()->slideTimer.stop(); // tick by hand, one step a tick
-        exitSlide()->resetSlideClockForTests();
+        // Two steps from its end: it slides on, off the left edge, and ends.
         exitSlide()->move(-196, exitSlide()->y());
-        exitSlide()->slideStep();
-        QCOMPARE(exitSlide()->x(), -198);
-        exitSlide()->slideStep(); // right edge at 0: this is the last move
-        QCOMPARE(finished.size(), 0);
-        exitSlide()->slideStep();
-        QCOMPARE(finished.size(), 1);
-        QCOMPARE(exitSlide()->x(), -200);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(exitSlide()->x() <= -196 && exitSlide()->x() >= -200);
+        QVERIFY(exitSlide()->isVisible()); // the program ends with it on the screen
     }
 };
 

@@ -271,27 +271,27 @@ private slots:
         QVERIFY(program.fill("name", rows));
 
         launcher()->startRandomRollCall();
-        QCOMPARE(rollCall()->count(), 3);
-        QVERIFY(rollCall()->countTimer.isActive() && rollCall()->nameTimer.isActive());
-        QCOMPARE(rollCall()->countTimer.interval(), 500);
-        QCOMPARE(rollCall()->nameTimer.interval(), 600);
+        RollCallSequence &sequence = rollCall()->sequence();
+        QCOMPARE(sequence.count(), 3);
+        QVERIFY(sequence.isRunning());
+        QCOMPARE(sequence.countInterval(), 500);
+        QCOMPARE(sequence.nameInterval(), 600);
         // From here on the test plays the ticks itself, in the timers' order.
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        sequence.stop();
 
         QStringList digits;
         for (int tick = 0; tick < 4; ++tick) {
-            rollCall()->countTick();
+            sequence.countTick();
             digits << RollCallFixture::shownTexts();
-            if (rollCall()->count() >= 0) {
-                rollCall()->nameTick(); // the count is not over: nothing
+            if (sequence.count() >= 0) {
+                sequence.nameTick(); // the count is not over: nothing
                 QCOMPARE(RollCallFixture::shownTexts().size(), 1);
             }
         }
         QCOMPARE(digits, (QStringList{"3", "2", "1", "0"}));
-        QCOMPARE(rollCall()->count(), -1);
+        QCOMPARE(sequence.count(), -1);
         QVERIFY(launcher()->isVisible());
-        rollCall()->countTick(); // after "0" the count tick does nothing
+        sequence.countTick(); // after "0" the count tick does nothing
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QVERIFY(program.voice.spoken.isEmpty());
 
@@ -301,24 +301,22 @@ private slots:
         int ticksDuring = 0;
         QTimer::singleShot(1000, [&] {
             during = RollCallFixture::shownTexts();
-            rollCall()->nameTick();
-            rollCall()->countTick();
+            sequence.nameTick();
+            sequence.countTick();
             ++ticksDuring;
         });
-        rollCall()->countTimer.start();
-        rollCall()->nameTimer.start();
+        sequence.resume();
         QElapsedTimer clock;
         clock.start();
-        rollCall()->nameTick();
+        sequence.nameTick();
         QVERIFY(clock.elapsed() >= 3000);
         QCOMPARE(ticksDuring, 1);
         QCOMPARE(program.voice.spoken.size(), 1);
         QVERIFY(names.contains(program.voice.spoken.first()));
         QCOMPARE(during, program.voice.spoken);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
-        QVERIFY(!rollCall()->countTimer.isActive());
-        QVERIFY(!rollCall()->nameTimer.isActive());
-        QCOMPARE(rollCall()->count(), -1);
+        QVERIFY(!sequence.isRunning());
+        QCOMPARE(sequence.count(), -1);
         QCOMPARE(program.column("select 姓名 from name"), names);
         QVERIFY(program.boxes.texts.isEmpty());
     }
@@ -329,14 +327,14 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {}));
         launcher()->startRandomRollCall();
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        RollCallSequence &sequence = rollCall()->sequence();
+        sequence.stop();
         for (int tick = 0; tick < 4; ++tick)
-            rollCall()->countTick();
+            sequence.countTick();
         QCOMPARE(RollCallFixture::shownTexts(), QStringList{"0"});
         QElapsedTimer clock;
         clock.start();
-        rollCall()->nameTick();
+        sequence.nameTick();
         // Nothing drawn or spoken, but the "0" is cleared and the three seconds pass.
         QVERIFY(clock.elapsed() >= 3000);
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
@@ -345,11 +343,11 @@ private slots:
 
         // A name list that cannot be read: the error, and no count.
         QSqlQuery(program.db.database()).exec(QStringLiteral("alter table name rename to gone"));
-        rollCall()->setCount(-1);
+        QCOMPARE(sequence.count(), -1);
         launcher()->startRandomRollCall();
         QTRY_COMPARE(program.boxes.texts.size(), 1);
-        QCOMPARE(rollCall()->count(), 3);
-        QVERIFY(!rollCall()->countTimer.isActive() && !rollCall()->nameTimer.isActive());
+        QCOMPARE(sequence.count(), 3);
+        QVERIFY(!sequence.isRunning());
     }
 
     void nameTickPicksFromTheNamesAfterAMenuRebuild()
@@ -360,11 +358,13 @@ private slots:
         RollCallFixture program(platform);
         QVERIFY(program.fill("name", {{QStringLiteral("王小明")}}));
         launcher()->startRandomRollCall();
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        RollCallSequence &sequence = rollCall()->sequence();
+        sequence.stop();
         launcher()->rebuildSubmenus();
-        rollCall()->setCount(-1);
-        rollCall()->nameTick();
+        // The count by hand: each digit brings the launcher to the front.
+        for (int tick = 0; tick < 4; ++tick)
+            sequence.countTick();
+        sequence.nameTick();
         QCOMPARE(program.voice.spoken, QStringList{QStringLiteral("王小明")});
     }
 
@@ -372,15 +372,17 @@ private slots:
     {
         RecordingWindowSystem platform;
         RollCallFixture program(platform);
-        rollCall()->setCount(2);
+        // A count stopped at its start.
+        launcher()->startRandomRollCall();
+        rollCall()->sequence().stop();
         QStringList during;
         QTimer::singleShot(500, [&] { during = RollCallFixture::shownTexts(); });
         launcher()->callChosenName(kAwkwardNames.at(4));
         QCOMPARE(during, QStringList{kAwkwardNames.at(4)});
         QCOMPARE(program.voice.spoken, QStringList{kAwkwardNames.at(4)});
         QVERIFY(RollCallFixture::shownTexts().isEmpty());
-        QCOMPARE(rollCall()->count(), 2);
-        QVERIFY(!rollCall()->countTimer.isActive());
+        QCOMPARE(rollCall()->sequence().count(), 3);
+        QVERIFY(!rollCall()->sequence().isRunning());
     }
 
     void phraseTakesTheFirstRowBeginningWithIt()

@@ -107,10 +107,11 @@ private slots:
         launcher()->chooseCountdown(std::chrono::minutes(5));
         const QPoint home(m_second.right() + 1 - 300, m_second.top() + 50);
         QTRY_COMPARE(countdown()->pos(), home);
-        QTest::qWait(400);
-        const QImage desktop = x11::screenshot();
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
-        QVERIFY2(green(desktop.pixel(home + QPoint(40, 65))), "no leaf on the second screen");
+        // One screenshot for each look.
+        QVERIFY2(QTest::qWaitFor([&] { return green(x11::screenshot().pixel(home + QPoint(40, 65))); }),
+                 "no leaf on the second screen");
+        QCOMPARE(countdown()->pos(), home);
         countdown()->close();
     }
 
@@ -193,9 +194,8 @@ private slots:
         QTRY_VERIFY(!shown.isEmpty());
         const QPoint onFirst = m_first.center();
         x11::xdotool({"mousemove", QString::number(onFirst.x()), QString::number(onFirst.y())});
-        QTRY_VERIFY_WITH_TIMEOUT(rollCall()->count() < 0, 10000);
-        rollCall()->countTimer.stop();
-        rollCall()->nameTimer.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(rollCall()->sequence().count() < 0, 10000);
+        rollCall()->sequence().stop();
         look.stop();
         QVERIFY2(shown.size() >= 3, qPrintable(QString::number(shown.size())));
         for (const QRect &text : std::as_const(shown))
@@ -212,8 +212,8 @@ private slots:
         QTRY_VERIFY(m_second.contains(helpWindow()->frameGeometry().center()));
         helpWindow()->close();
 
+        // Looked at as it comes up, before its first step; hiding it stops it.
         exitSlide()->show();
-        exitSlide()->slideTimer.stop();
         QVERIFY(m_second.contains(exitSlide()->geometry()));
         QCOMPARE(exitSlide()->geometry().center(), m_second.center());
         exitSlide()->hide();
@@ -272,7 +272,7 @@ private slots:
         launcher()->chooseCountdown(std::chrono::minutes(5));
         QTRY_COMPARE(countdown()->pos(), QPoint(m_second.right() + 1 - 300, m_second.top() + 50));
         QTest::qWait(600);
-        const int secondsBefore = countdown()->secondsLeft;
+        const int secondsBefore = countdown()->clock().secondsLeft();
 
         x11::run(QStringLiteral("xrandr"), {"--output", secondOutput(), "--off"});
         QTRY_COMPARE(QGuiApplication::screens().size(), 1);
@@ -281,11 +281,11 @@ private slots:
         QTRY_VERIFY(left.contains(countdown()->frameGeometry()));
         QTRY_VERIFY(left.contains(launcher()->frameGeometry()));
         QVERIFY(countdown()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(countdown()->secondsLeft < secondsBefore, 3000);
-        QTest::qWait(400);
-        const QImage desktop = x11::screenshot();
+        QTRY_VERIFY_WITH_TIMEOUT(countdown()->clock().secondsLeft() < secondsBefore, 3000);
         auto green = [](QRgb c) { return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40; };
-        QVERIFY2(green(desktop.pixel(countdown()->pos() + QPoint(40, 65))), "no leaf after the unplugging");
+        // One screenshot for each look.
+        QVERIFY2(QTest::qWaitFor([&] { return green(x11::screenshot().pixel(countdown()->pos() + QPoint(40, 65))); }),
+                 "no leaf after the unplugging");
         countdown()->close();
     }
 
