@@ -62,7 +62,7 @@ void throwEmoticon(const QString &name)
 {
     emoticonChooser()->show();
     emoticonChooser()->picture(name)->clicked();
-    emoticonWindow()->glideTimer.stop();
+    emoticonWindow()->glide().stop();
     waitUntil([] { return false; }, 300);
 }
 
@@ -95,7 +95,7 @@ void baselineFigures()
 void glideFigures(const QString &name, int direction)
 {
     throwEmoticon(name);
-    emoticonWindow()->glideDirection = direction;
+    emoticonWindow()->glide().setDirection(GlideDirection(direction));
     // Cost of one step, the window put back after each so that it stays up.
     const QPoint start = emoticonWindow()->pos();
     const int steps = 1000;
@@ -107,7 +107,7 @@ void glideFigures(const QString &name, int direction)
         const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        emoticonWindow()->glideOneStep();
+        emoticonWindow()->glide().step();
         wall += double(clock.nsecsElapsed()) / 1e6;
         cpu += (ownCpuSeconds() - cpuStart) * 1e3;
     }
@@ -117,16 +117,20 @@ void glideFigures(const QString &name, int direction)
     emoticonWindow()->move(start);
     PaintCounter counter;
     emoticonWindow()->installEventFilter(&counter);
+    // Every tick moves the window one step, and the last finds it off the
+    // screen: the ticks are the window's moves and one more.
     int ticks = 0;
-    const auto tickCount = QObject::connect(&emoticonWindow()->glideTimer, &QTimer::timeout, [&] { ++ticks; });
+    const auto tickCount = QObject::connect(emoticonWindow(), &EmoticonWindow::finished, [&] { ++ticks; });
+    const QPoint glideStart = emoticonWindow()->pos();
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    emoticonWindow()->glideTimer.start();
+    emoticonWindow()->glide().resume();
     waitUntil([] { return !emoticonWindow()->isVisible(); }, 20000);
     const double seconds = double(clock.elapsed()) / 1e3;
     const double used = ownCpuSeconds() - cpuStart;
     QObject::disconnect(tickCount);
+    ticks += (emoticonWindow()->pos() - glideStart).manhattanLength() / glideStepPixels;
     emoticonWindow()->removeEventFilter(&counter);
     std::printf("glide %s, whole run: %d ticks in %.2f s, %.3f s CPU = %.2f %% of one core, %.4f ms CPU per tick, "
                 "%d paints of the display\n",
@@ -151,9 +155,9 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     PaintCounter counter;
     emoticonWindow()->installEventFilter(&counter);
     if (gliding) {
-        emoticonWindow()->glideDirection = 1;
+        emoticonWindow()->glide().setDirection(GlideRight);
         emoticonWindow()->move(0, emoticonWindow()->y());
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().resume();
     }
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
@@ -163,7 +167,7 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     const double elapsed = double(wall.elapsed()) / 1e3;
     QObject::disconnect(recorder);
     emoticonWindow()->removeEventFilter(&counter);
-    emoticonWindow()->glideTimer.stop();
+    emoticonWindow()->glide().stop();
 
     qint64 due = 0;
     qint64 worstLate = 0;

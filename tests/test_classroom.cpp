@@ -19,6 +19,7 @@
 #include "windowsetfixture.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +44,7 @@ private:
     static int glideToTheEnd()
     {
         int steps = 0;
-        while (emoticonWindow()->glideOneStep() && steps < 10000)
+        while (emoticonWindow()->glide().step() && steps < 10000)
             ++steps;
         return steps;
     }
@@ -63,7 +64,7 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->glide().stop();
         ::searchlight()->mouseWatcher.stop();
         launcher()->show();
         m_platform.cursor = QPoint(300, 200);
@@ -137,6 +138,40 @@ private slots:
         }
         QCOMPARE(frame.topLeft(), last);
         QCOMPARE(taken, steps);
+    }
+
+    // The glide of a window thrown onto a second screen, right of a first
+    // one: it ends at that screen's edges, not at the desktop's.
+    void glideOffItsScreen_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("left: half beyond the second screen's left edge") << int(GlideLeft) << QPoint(1920 - 193, 300) << 320;
+        QTest::newRow("right: beyond its right edge") << int(GlideRight) << QPoint(1920 + 1281, 300) << 417;
+        QTest::newRow("up: half above its top") << int(GlideUp) << QPoint(1920 + 447, -176) << 238;
+    }
+
+    void glideOffItsScreen()
+    {
+        QFETCH(int, direction);
+        QFETCH(QPoint, last);
+        QFETCH(int, steps);
+        QWidget window;
+        window.setGeometry(1920 + 447, 300, 385, 349);
+        Glide glide(&window);
+        QSignalSpy finished(&glide, &Glide::finished);
+        glide.start(QRect(1920, 0, 1280, 800));
+        QVERIFY(glide.isRunning());
+        QVERIFY(glide.direction() >= GlideLeft && glide.direction() <= GlideUp);
+        glide.setDirection(GlideDirection(direction));
+        int taken = 0;
+        while (glide.step())
+            QVERIFY(++taken < 5000);
+        QCOMPARE(window.pos(), last);
+        QCOMPARE(taken, steps);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!glide.isRunning());
     }
 
     void searchlightWheel_data()
@@ -286,19 +321,19 @@ private slots:
         QVERIFY(emoticonWindow()->isVisible());
         QVERIFY(!emoticonChooser()->isVisible());
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(emoticonWindow()->glideTimer.isActive());
+        QVERIFY(emoticonWindow()->glide().isRunning());
         QCOMPARE(emoticonWindow()->size(), size);
         QCOMPARE(emoticonWindow()->gif().isRunning(), animated);
         QCOMPARE(m_platform.owners.value(emoticonWindow()), QPointer<QWidget>());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(emoticonWindow()->pos(), area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 
-        emoticonWindow()->glideDirection = direction;
+        emoticonWindow()->glide().setDirection(GlideDirection(direction));
         const QPoint start = emoticonWindow()->pos();
         QVERIFY(glideToTheEnd() > 0);
         const QPoint end = emoticonWindow()->pos();
         QVERIFY(!emoticonWindow()->isVisible());
-        QVERIFY(!emoticonWindow()->glideTimer.isActive());
+        QVERIFY(!emoticonWindow()->glide().isRunning());
         QVERIFY(!emoticonWindow()->gif().isRunning());
         QVERIFY(launcher()->isVisible());
         QVERIFY(!emoticonChooser()->isVisible()); // the chooser does not come back by itself
@@ -313,9 +348,9 @@ private slots:
     {
         launcher()->showEmoticons();
         emoticonChooser()->picture("broad-grin")->clicked();
-        emoticonWindow()->glideDirection = GlideLeft;
+        emoticonWindow()->glide().setDirection(GlideLeft);
         for (int i = 0; i < 50; ++i)
-            emoticonWindow()->glideOneStep();
+            emoticonWindow()->glide().step();
         const QPoint centred = emoticonWindow()->pos() + QPoint(100, 0);
         emoticonChooser()->show();
         emoticonChooser()->picture("angry")->clicked();
@@ -329,8 +364,9 @@ private slots:
         for (int i = 0; i < 60 && seen.size() < 3; ++i) {
             emoticonChooser()->show();
             emoticonChooser()->picture("contented")->clicked();
-            QVERIFY(emoticonWindow()->glideDirection >= 0 && emoticonWindow()->glideDirection <= 2);
-            seen << emoticonWindow()->glideDirection;
+            const GlideDirection direction = emoticonWindow()->glide().direction();
+            QVERIFY(direction >= GlideLeft && direction <= GlideUp);
+            seen << direction;
             emoticonWindow()->hide();
         }
         QCOMPARE(seen.size(), 3);

@@ -9,6 +9,7 @@
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
+#include "classroom/glide.h"
 #include "classroom/emoticonimage.h"
 #include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
@@ -203,11 +204,8 @@ private slots:
         QTest::qWait(300);
         screenshot("chooser");
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop(); // hold it in the middle for the screenshot
+        emoticonWindow()->glide().stop(); // hold it in the middle for the screenshot
         QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
-        QTest::qWait(400);
-        QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
-        const QImage screen = screenshot("emoticon-png");
 
         const QImage picture = QImage(QStringLiteral(":/emoticons/broad-grin.png")).convertToFormat(QImage::Format_ARGB32);
         QRegion opaque;
@@ -222,14 +220,24 @@ private slots:
             }
         }
         QVERIFY(!clear.isEmpty());
-        QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.98,
-                 "the picture is not in the middle of the screen");
-        QVERIFY2(share(screen, clear, 1, patternAt) > 0.99, "the transparent corners do not show the desktop");
+        auto pictureAt = [&](int x, int y) { return picture.pixel(x - 704, y - 284); };
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double pictureShown = 0, desktopShown = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("emoticon-png");
+            pictureShown = share(screen, opaque, 1, pictureAt);
+            desktopShown = share(screen, clear, 1, patternAt);
+            return pictureShown > 0.98 && desktopShown > 0.99;
+        }));
+        QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
+        QVERIFY2(pictureShown > 0.98, "the picture is not in the middle of the screen");
+        QVERIFY2(desktopShown > 0.99, "the transparent corners do not show the desktop");
         QVERIFY(close(screen.pixel(706, 286), patternAt(706, 286)));
 
         // Let it glide: it leaves, and the launcher comes back.
-        emoticonWindow()->glideDirection = 2;
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().setDirection(GlideUp);
+        emoticonWindow()->glide().resume();
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 5000);
         QVERIFY(emoticonWindow()->y() < -256);
         QVERIFY(launcher()->isVisible());
@@ -248,13 +256,13 @@ private slots:
         // A still picture first, which leaves the window at its size.
         emoticonChooser()->show();
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->glide().stop();
         emoticonWindow()->hide();
         launcher()->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
         emoticonChooser()->picture(QStringLiteral("sweat"))->clicked();
-        emoticonWindow()->glideTimer.stop();
-        QTest::qWait(400);
+        emoticonWindow()->glide().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         // The window keeps the last still picture's size; the animation
         // plays at its top left corner.
         const QRect window = emoticonWindow()->geometry();
@@ -269,9 +277,7 @@ private slots:
                 QTRY_VERIFY(gif.currentFrameNumber() != before);
             }
             gif.stop();
-            QTest::qWait(200);
             const int frame = gif.currentFrameNumber();
-            const QImage screen = screenshot("emoticon-gif");
             const QImage picture = gif.frame(frame).convertToFormat(QImage::Format_ARGB32);
             QRegion opaque;
             QRegion clear(window);
@@ -282,9 +288,17 @@ private slots:
                 }
             }
             clear -= QRect(window.topLeft(), picture.size());
-            QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.97,
-                     qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
-            QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
+            auto pictureAt = [&](int x, int y) { return picture.pixel(x - 704, y - 284); };
+            // Until the server shows the frame: one screenshot for each look.
+            double frameShown = 0, desktopShown = 0;
+            static_cast<void>(QTest::qWaitFor([&] {
+                const QImage screen = screenshot("emoticon-gif");
+                frameShown = share(screen, opaque, 1, pictureAt);
+                desktopShown = share(screen, clear, 5, patternAt);
+                return frameShown > 0.97 && desktopShown > 0.99;
+            }));
+            QVERIFY2(frameShown > 0.97, qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
+            QVERIFY2(desktopShown > 0.99, "the window around the animation is not see-through");
         }
         emoticonWindow()->close();
     }

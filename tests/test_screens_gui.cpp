@@ -137,12 +137,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
         QVERIFY(m_second.contains(emoticonChooser()->frameGeometry()));
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->glide().stop();
         QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         QCOMPARE(emoticonWindow()->geometry().center(), m_second.center());
         // It glides off its own screen's left edge, not across the first one.
-        emoticonWindow()->glideDirection = 0;
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().setDirection(GlideLeft);
+        emoticonWindow()->glide().resume();
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 8000);
         QVERIFY(emoticonWindow()->x() + emoticonWindow()->width() / 2 < m_second.left());
         QVERIFY(emoticonWindow()->x() > m_first.center().x());
