@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -198,10 +199,16 @@ void gifFigures(const QString &name, int seconds, bool gliding)
 
 void searchlightFigures(bool round)
 {
-    searchlight()->setHoleRound(round);
     searchlight()->show();
     waitUntil([] { return false; }, 300);
-    searchlight()->mouseWatcher.stop();
+    // The shape as a click on it switches it.
+    if (searchlight()->holeIsRound() != round) {
+        const QRect shape = searchlight()->holeIsRound() ? searchlight()->circleBounds() : searchlight()->bandBounds();
+        QMouseEvent press(QEvent::MouseButtonPress, shape.center(), searchlight()->mapToGlobal(shape.center()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(searchlight(), &press);
+    }
+    searchlight()->setFollowingMouse(false);
     const char *kind = round ? "round" : "band";
 
     const int ticks = 1000;
@@ -226,9 +233,9 @@ void searchlightFigures(bool round)
 
     // The whole program while another process moves the mouse 300 times,
     // then while the mouse rests.
-    searchlight()->mouseWatcher.start();
+    searchlight()->setFollowingMouse(true);
     int moves = 0;
-    const auto moveCount = QObject::connect(&searchlight()->mouseWatcher, &MouseWatcher::moved, [&] { ++moves; });
+    const auto moveCount = QObject::connect(&searchlight()->mouseWatcher(), &MouseWatcher::moved, [&] { ++moves; });
     long wakeups = ownWakeups();
     const double cpuStart = ownCpuSeconds();
     const double seconds = moveMouseElsewhere();

@@ -277,8 +277,8 @@ void DrawingToolbar::openMagnifier()
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
     QScreen *screen = screenUnderMouse();
-    m_magnifier->screenImage = magnifierSnapshot(m_services.platform.grabScreen(screen));
-    m_magnifier->screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
+    m_magnifier->setScreen(magnifierSnapshot(m_services.platform.grabScreen(screen)),
+                           screen ? screen->geometry().topLeft() : QPoint());
     m_magnifier->show();
 }
 

@@ -65,7 +65,7 @@ private slots:
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
         emoticonWindow()->glide().stop();
-        ::searchlight()->mouseWatcher.stop();
+        ::searchlight()->setFollowingMouse(false);
         launcher()->show();
         m_platform.cursor = QPoint(300, 200);
     }
@@ -376,11 +376,14 @@ private slots:
 
     void searchlight()
     {
-        ::searchlight()->setHoleRound(true);
         launcher()->startSearchlight();
         QVERIFY(::searchlight()->isVisible());
+        // Round, as a click on the band makes it.
+        if (!::searchlight()->holeIsRound())
+            click(::searchlight(), Qt::LeftButton, Qt::NoModifier, ::searchlight()->bandBounds().center());
+        QVERIFY(::searchlight()->holeIsRound());
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(::searchlight()->mouseWatcher.isWatching());
+        QVERIFY(::searchlight()->mouseWatcher().isWatching());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
         QCOMPARE(::searchlight()->geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -432,7 +435,7 @@ private slots:
         // Escape ends it: launcher back, pointer back.
         QTest::keyClick(::searchlight(), Qt::Key_Escape);
         QVERIFY(!::searchlight()->isVisible());
-        QVERIFY(!::searchlight()->mouseWatcher.isWatching());
+        QVERIFY(!::searchlight()->mouseWatcher().isWatching());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(launcher()->isVisible());
 

@@ -140,32 +140,40 @@ private slots:
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
-        ::searchlight()->setHoleRound(true);
         moveMouse(QPoint(800, 400));
         launcher()->startSearchlight();
         QVERIFY(QTest::qWaitForWindowExposed(::searchlight()));
+        QVERIFY(::searchlight()->holeIsRound()); // at its first show
         QTRY_COMPARE(::searchlight()->circleBounds().topLeft(), QPoint(800, 400));
-        QTest::qWait(400);
-        QImage screen = screenshot("searchlight-round");
 
         // Inside the circle the desktop (here the pattern and the button);
         // everywhere else black, the pointer's own corner included.
         const QRegion hole = ::searchlight()->hole();
         const QRegion patternPart = hole - QRegion(beneath.frameGeometry());
-        QVERIFY2(share(screen, patternPart, 3, patternAt) > 0.99, "the hole does not show the desktop");
         const QRegion black = QRegion(0, 0, 1920, 1080) - hole.boundingRect().adjusted(-2, -2, 2, 2);
-        QVERIFY2(share(screen, black, 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999, "not black around the hole");
+        auto blackAt = [](int, int) { return qRgb(0, 0, 0); };
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double shown = 0, dark = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("searchlight-round");
+            shown = share(screen, patternPart, 3, patternAt);
+            dark = share(screen, black, 17, blackAt);
+            return shown > 0.99 && dark > 0.999;
+        }));
+        QVERIFY2(shown > 0.99, "the hole does not show the desktop");
+        QVERIFY2(dark > 0.999, "not black around the hole");
         QVERIFY(close(screen.pixel(801, 401), qRgb(0, 0, 0)));
 
         // A click inside the hole reaches the button beneath. The hole is
         // held still, as it is for the moment between a move and the next
         // tick.
-        ::searchlight()->mouseWatcher.stop();
+        ::searchlight()->setFollowingMouse(false);
         moveMouse(QPoint(950, 550));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
         QVERIFY(::searchlight()->isVisible());
-        ::searchlight()->mouseWatcher.start();
+        ::searchlight()->setFollowingMouse(true);
 
         // A click at the pointer lands on the shape and switches to the band,
         // whose top edge follows the mouse.
@@ -174,14 +182,18 @@ private slots:
         xdotool({"click", "1"});
         QTRY_VERIFY(!::searchlight()->holeIsRound());
         QTRY_COMPARE(::searchlight()->bandBounds().top(), 300);
-        QTest::qWait(300);
-        screen = screenshot("searchlight-band");
         const QRect band = ::searchlight()->hole().boundingRect();
         QCOMPARE(band, QRect(3, 303, 1914, 211));
-        QVERIFY2(share(screen, QRegion(band) - QRegion(beneath.frameGeometry()), 7, patternAt) > 0.99,
-                 "the band does not show the desktop");
-        QVERIFY2(share(screen, QRegion(0, 0, 1920, 299), 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999,
-                 "not black above the band");
+        const QRegion bandPart = QRegion(band) - QRegion(beneath.frameGeometry());
+        const QRegion aboveBand(0, 0, 1920, 299);
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("searchlight-band");
+            shown = share(screen, bandPart, 7, patternAt);
+            dark = share(screen, aboveBand, 17, blackAt);
+            return shown > 0.99 && dark > 0.999;
+        }));
+        QVERIFY2(shown > 0.99, "the band does not show the desktop");
+        QVERIFY2(dark > 0.999, "not black above the band");
         QCOMPARE(clicks, 1);
 
         // Escape from the keyboard ends it.
@@ -189,8 +201,6 @@ private slots:
         QTRY_VERIFY(!::searchlight()->isVisible());
         QVERIFY(launcher()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
-        ::searchlight()->setHoleRound(true);
-
     }
 
     void emoticonPng()

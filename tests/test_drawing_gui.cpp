@@ -207,7 +207,7 @@ private slots:
         clickOn(part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QTRY_VERIFY(::magnifier()->isVisible());
         QVERIFY(!drawingToolbar()->isVisible());
-        const QImage screenBefore = ::magnifier()->screenImage.copy(320, 250, 1920, 1080);
+        const QImage screenBefore = ::magnifier()->screenImage().copy(320, 250, 1920, 1080);
         moveMouse({500, 400});
         QTRY_COMPARE(::magnifier()->pos(), QPoint(340, 275));
         QTest::qWait(300);

@@ -131,11 +131,11 @@ private slots:
         // picture covers the button (the mouse outran the pointer).
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        pointerWindow()->mouseWatcher.stop();
+        pointerWindow()->setFollowingMouse(false);
         moveMouse(mouse + QPoint(40, 40));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 2);
-        pointerWindow()->mouseWatcher.start();
+        pointerWindow()->setFollowingMouse(true);
         QTRY_COMPARE(pointerWindow()->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.
