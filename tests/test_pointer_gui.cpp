@@ -122,10 +122,16 @@ private slots:
         launcher()->startDefaultPointer();
         QVERIFY(pointerWindow()->isVisible());
         QTRY_COMPARE(pointerWindow()->pos(), mouse);
-        QTest::qWait(300);
         const QImage arrow = pointerPicture(PointerPicture::BigArrow);
-        QImage screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
-        QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double shown = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = Platform::instance().grabScreen(QGuiApplication::primaryScreen());
+            shown = pictureShare(screen, arrow, mouse, QRegion(screen.rect()));
+            return shown > 0.95;
+        }));
+        QVERIFY2(shown > 0.95, "the arrow is not at the mouse");
 
         // A click at rest reaches the button, and so does one where the
         // picture covers the button (the mouse outran the pointer).
