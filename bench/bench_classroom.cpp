@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,7 +65,7 @@ void throwEmoticon(const QString &name)
 {
     emoticonChooser()->show();
     emoticonChooser()->picture(name)->clicked();
-    emoticonWindow()->glideTimer.stop();
+    emoticonWindow()->glide().stop();
     waitUntil([] { return false; }, 300);
 }
 
@@ -97,7 +98,7 @@ void baselineFigures(Mouse &mouse)
 void glideFigures(const QString &name, int direction)
 {
     throwEmoticon(name);
-    emoticonWindow()->glideDirection = direction;
+    emoticonWindow()->glide().setDirection(GlideDirection(direction));
     // Cost of one step, the window put back after each so that it stays up.
     const QPoint start = emoticonWindow()->pos();
     const int steps = 1000;
@@ -109,7 +110,7 @@ void glideFigures(const QString &name, int direction)
         const double cpuStart = ownCpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        emoticonWindow()->glideOneStep();
+        emoticonWindow()->glide().step();
         wall += double(clock.nsecsElapsed()) / 1e6;
         cpu += (ownCpuSeconds() - cpuStart) * 1e3;
     }
@@ -119,16 +120,20 @@ void glideFigures(const QString &name, int direction)
     emoticonWindow()->move(start);
     PaintCounter counter;
     emoticonWindow()->installEventFilter(&counter);
+    // Every tick moves the window one step, and the last finds it off the
+    // screen: the ticks are the window's moves and one more.
     int ticks = 0;
-    const auto tickCount = QObject::connect(&emoticonWindow()->glideTimer, &QTimer::timeout, [&] { ++ticks; });
+    const auto tickCount = QObject::connect(emoticonWindow(), &EmoticonWindow::finished, [&] { ++ticks; });
+    const QPoint glideStart = emoticonWindow()->pos();
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    emoticonWindow()->glideTimer.start();
+    emoticonWindow()->glide().resume();
     waitUntil([] { return !emoticonWindow()->isVisible(); }, 20000);
     const double seconds = double(clock.elapsed()) / 1e3;
     const double used = ownCpuSeconds() - cpuStart;
     QObject::disconnect(tickCount);
+    ticks += (emoticonWindow()->pos() - glideStart).manhattanLength() / glideStepPixels;
     emoticonWindow()->removeEventFilter(&counter);
     std::printf("glide %s, whole run: %d ticks in %.2f s, %.3f s CPU = %.2f %% of one core, %.4f ms CPU per tick, "
                 "%d paints of the display\n",
@@ -153,9 +158,9 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     PaintCounter counter;
     emoticonWindow()->installEventFilter(&counter);
     if (gliding) {
-        emoticonWindow()->glideDirection = 1;
+        emoticonWindow()->glide().setDirection(GlideRight);
         emoticonWindow()->move(0, emoticonWindow()->y());
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().resume();
     }
     const double cpuStart = ownCpuSeconds();
     QElapsedTimer wall;
@@ -165,7 +170,7 @@ void gifFigures(const QString &name, int seconds, bool gliding)
     const double elapsed = double(wall.elapsed()) / 1e3;
     QObject::disconnect(recorder);
     emoticonWindow()->removeEventFilter(&counter);
-    emoticonWindow()->glideTimer.stop();
+    emoticonWindow()->glide().stop();
 
     qint64 due = 0;
     qint64 worstLate = 0;
@@ -196,10 +201,16 @@ void gifFigures(const QString &name, int seconds, bool gliding)
 
 void searchlightFigures(bool round)
 {
-    searchlight()->setHoleRound(round);
     searchlight()->show();
     waitUntil([] { return false; }, 300);
-    searchlight()->mouseWatcher.stop();
+    // The shape as a click on it switches it.
+    if (searchlight()->holeIsRound() != round) {
+        const QRect shape = searchlight()->holeIsRound() ? searchlight()->circleBounds() : searchlight()->bandBounds();
+        QMouseEvent press(QEvent::MouseButtonPress, shape.center(), searchlight()->mapToGlobal(shape.center()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(searchlight(), &press);
+    }
+    searchlight()->setFollowingMouse(false);
     const char *kind = round ? "round" : "band";
 
     const int ticks = 1000;
@@ -224,9 +235,9 @@ void searchlightFigures(bool round)
 
     // The whole program while another process moves the mouse 300 times,
     // then while the mouse rests.
-    searchlight()->mouseWatcher.start();
+    searchlight()->setFollowingMouse(true);
     int moves = 0;
-    const auto moveCount = QObject::connect(&searchlight()->mouseWatcher, &MouseWatcher::moved, [&] { ++moves; });
+    const auto moveCount = QObject::connect(&searchlight()->mouseWatcher(), &MouseWatcher::moved, [&] { ++moves; });
     long wakeups = ownWakeups();
     const double cpuStart = ownCpuSeconds();
     const double seconds = moveMouseElsewhere();

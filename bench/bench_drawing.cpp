@@ -351,7 +351,7 @@ void snapshotFigures()
 
 // Wake-ups and CPU of the whole program while a window follows the mouse,
 // first with the mouse at rest, then while another process moves it.
-void followingCost(const char *what, MouseWatcher &watcher)
+void followingCost(const char *what, const MouseWatcher &watcher)
 {
     int moves = 0;
     const auto counting = QObject::connect(&watcher, &MouseWatcher::moved, [&] { ++moves; });
@@ -375,12 +375,12 @@ void followingCost(const char *what, MouseWatcher &watcher)
 void magnifierFigures(Services &services)
 {
     Magnifier magnifier(services);
-    magnifier.screenImage = magnifierSnapshot(services.screenGrabber.grabScreen(QGuiApplication::primaryScreen()));
+    magnifier.setScreen(magnifierSnapshot(services.screenGrabber.grabScreen(QGuiApplication::primaryScreen())), QPoint());
     magnifier.show();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    followingCost("magnifier", magnifier.mouseWatcher);
-    magnifier.mouseWatcher.stop();
+    followingCost("magnifier", magnifier.mouseWatcher());
+    magnifier.setFollowingMouse(false);
     std::vector<double> times;
     for (int i = 0; i < 500; ++i) {
         QCursor::setPos(300 + i % 900, 200 + (i * 7) % 600);

@@ -73,7 +73,7 @@ struct MoveCounter : QObject
     explicit MoveCounter(PointerWindow &pointer)
     {
         pointer.installEventFilter(this);
-        connect(&pointer.mouseWatcher, &MouseWatcher::moved, this, [this] {
+        connect(&pointer.mouseWatcher(), &MouseWatcher::moved, this, [this] {
             ++moves;
             moveTimes.push_back(monotonicMilliseconds());
         });

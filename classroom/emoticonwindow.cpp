@@ -1,14 +1,11 @@
 #include "emoticonwindow.h"
 
-#include "glide.h"
-
 #include "common/placement.h"
 #include "common/services.h"
 #include "platform/platform.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -22,9 +19,7 @@ EmoticonWindow::EmoticonWindow(Services &services)
     // Until a still picture sizes it, an animated one sits in a window of
     // this size.
     setFixedSize(385, 349);
-    glideTimer.setInterval(10);
-    glideTimer.setTimerType(Qt::PreciseTimer);
-    connect(&glideTimer, &QTimer::timeout, this, &EmoticonWindow::glideOneStep);
+    connect(&m_glide, &Glide::finished, this, &EmoticonWindow::glideEnded);
     connect(&m_gif, &GifPlayer::frameChanged, this, &EmoticonWindow::showGifFrame);
 }
 
@@ -55,7 +50,6 @@ void EmoticonWindow::showEvent(QShowEvent *event)
 
 void EmoticonWindow::onShown()
 {
-    glideDirection = QRandomGenerator::global()->bounded(3);
     m_animating = m_animated && m_gif.frameCount() > 0;
     if (m_animating) {
         // The window keeps its size; the picture sits at its top left.
@@ -67,8 +61,8 @@ void EmoticonWindow::onShown()
         showAlphaPicture(this, m_still);
     }
     m_services.stacking.keepAbove(this, nullptr);
-    glideTimer.start();
     centreOnWorkArea();
+    m_glide.start(m_screen);
 }
 
 void EmoticonWindow::centreOnWorkArea()
@@ -114,20 +108,8 @@ void EmoticonWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
 }
 
-bool EmoticonWindow::glideOneStep()
+void EmoticonWindow::glideEnded()
 {
-    // The glide ends at the edges of the screen it was thrown onto.
-    const QPoint origin = m_screen.topLeft();
-    std::optional<QPoint> next = glideStep(glideDirection, QRect(pos() - origin, size()), m_screen.width());
-    if (next)
-        *next += origin;
-    if (!next) {
-        close();
-        emit finished();
-        glideTimer.stop();
-        return false;
-    }
-    // Only the window moves; the picture is not drawn again.
-    move(*next);
-    return true;
+    close();
+    emit finished();
 }

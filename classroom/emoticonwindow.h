@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gifplayer.h"
+#include "glide.h"
 
 #include "platform/alphawindow.h"
 
 #include <QHash>
 #include <QRegion>
-#include <QTimer>
 
 struct Services;
 
@@ -26,11 +26,9 @@ public:
     const GifPlayer &gif() const { return m_gif; }
     GifPlayer &gif() { return m_gif; }
 
-    // The direction of the glide (see GlideDirection), drawn at every show.
-    int glideDirection = 0;
-    QTimer glideTimer;
-    // One step of the glide; false once it is over.
-    bool glideOneStep();
+    // The glide off the screen, started at every show: its timer runs it,
+    // tests and benchmarks hold it or step it by hand.
+    Glide &glide() { return m_glide; }
 
 signals:
     // The glide is over; the launcher comes back.
@@ -46,6 +44,7 @@ private:
     void onShown();
     void showGifFrame(int frame);
     void centreOnWorkArea();
+    void glideEnded();
 
     Services &m_services;
     QString m_path;
@@ -56,4 +55,5 @@ private:
     bool m_animating = false;
     // The screen it glides on: the one the mouse was on when it was thrown.
     QRect m_screen;
+    Glide m_glide{this};
 };

@@ -1,5 +1,8 @@
 #include "glide.h"
 
+#include <QRandomGenerator>
+#include <QWidget>
+
 std::optional<QPoint> glideStep(int direction, const QRect &frame, int screenWidth)
 {
     const QPoint at = frame.topLeft();
@@ -21,4 +24,45 @@ std::optional<QPoint> glideStep(int direction, const QRect &frame, int screenWid
         break;
     }
     return std::nullopt;
+}
+
+Glide::Glide(QWidget *window)
+    : m_window(window)
+{
+    m_timer.setInterval(10);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Glide::step);
+}
+
+void Glide::start(const QRect &screen)
+{
+    m_direction = GlideDirection(QRandomGenerator::global()->bounded(3));
+    m_screen = screen;
+    m_timer.start();
+}
+
+void Glide::stop()
+{
+    m_timer.stop();
+}
+
+void Glide::resume()
+{
+    m_timer.start();
+}
+
+bool Glide::step()
+{
+    // The glide ends at the edges of the screen it was thrown onto.
+    const QPoint origin = m_screen.topLeft();
+    const std::optional<QPoint> next = glideStep(m_direction, QRect(m_window->pos() - origin, m_window->size()),
+                                                 m_screen.width());
+    if (!next) {
+        m_timer.stop();
+        emit finished();
+        return false;
+    }
+    // Only the window moves; the picture is not drawn again.
+    m_window->move(*next + origin);
+    return true;
 }

@@ -18,7 +18,7 @@
 
 SearchlightWindow::SearchlightWindow(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , mouseWatcher(services.mouse)
+    , m_mouseWatcher(services.mouse)
     , m_services(services)
     , m_circle(designedCircleBounds)
     , m_band(designedBandBounds)
@@ -27,7 +27,7 @@ SearchlightWindow::SearchlightWindow(Services &services)
     setObjectName(QStringLiteral("searchlight"));
     setWindowTitle(QStringLiteral("探照灯"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&mouseWatcher, &MouseWatcher::moved, this, &SearchlightWindow::followMouseTo);
+    connect(&m_mouseWatcher, &MouseWatcher::moved, this, &SearchlightWindow::followMouseTo);
 }
 
 QRegion SearchlightWindow::hole() const
@@ -52,7 +52,7 @@ void SearchlightWindow::onShown()
     m_band.setWidth(width());
     m_cutFor = QRect(); // the window may have a new size
     cutHole();
-    mouseWatcher.start();
+    m_mouseWatcher.start();
     if (!m_cursorHidden) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         m_cursorHidden = true;
@@ -88,6 +88,14 @@ void SearchlightWindow::grabEscape(int triesLeft)
 bool SearchlightWindow::followMouse()
 {
     return followMouseTo(m_services.mouse.cursorPos());
+}
+
+void SearchlightWindow::setFollowingMouse(bool follow)
+{
+    if (follow)
+        m_mouseWatcher.start();
+    else
+        m_mouseWatcher.stop();
 }
 
 bool SearchlightWindow::followMouseTo(QPoint globalMouse)
@@ -211,7 +219,7 @@ void SearchlightWindow::closeEvent(QCloseEvent *event)
 
 void SearchlightWindow::onClosed()
 {
-    mouseWatcher.stop();
+    m_mouseWatcher.stop();
     qApp->removeEventFilter(this);
     if (QWindow *handle = windowHandle())
         handle->setKeyboardGrabEnabled(false);

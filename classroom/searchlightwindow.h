@@ -25,15 +25,16 @@ public:
     // What the hole shows of the screen, in window coordinates.
     QRegion hole() const;
 
+    // Round at the first show; a click on the shape switches it.
     bool holeIsRound() const { return m_round; }
-    void setHoleRound(bool round) { m_round = round; }
 
-    // Follows the mouse while the searchlight is up.
-    MouseWatcher mouseWatcher;
     // One step of following the mouse; true when the hole moved.
     bool followMouse();
-    void wheelTurnedDown();
-    void wheelTurnedUp();
+    // Following runs from the show to the close. A test holds the hole
+    // still to click through it; a benchmark steps it with followMouse().
+    void setFollowingMouse(bool follow);
+    // What follows the mouse, to look at: whether it watches, its reports.
+    const MouseWatcher &mouseWatcher() const { return m_mouseWatcher; }
 
 signals:
     // Ended; the launcher comes back.
@@ -56,8 +57,12 @@ private:
     void circlePressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void bandPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void darknessPressed(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void wheelTurnedDown();
+    void wheelTurnedUp();
     void cutHole();
 
+    // Follows the mouse while the searchlight is up.
+    MouseWatcher m_mouseWatcher;
     Services &m_services;
     QRect m_circle;
     QRect m_band;

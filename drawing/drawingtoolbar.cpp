@@ -276,8 +276,8 @@ void DrawingToolbar::openMagnifier()
     // toolbar off the screen and the windows beneath must repaint.
     pauseFor(80);
     QScreen *screen = screenUnderMouse(m_services.mouse);
-    m_magnifier->screenImage = magnifierSnapshot(m_services.screenGrabber.grabScreen(screen));
-    m_magnifier->screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
+    m_magnifier->setScreen(magnifierSnapshot(m_services.screenGrabber.grabScreen(screen)),
+                           screen ? screen->geometry().topLeft() : QPoint());
     m_magnifier->show();
 }
 

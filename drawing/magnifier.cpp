@@ -15,7 +15,7 @@
 Magnifier::Magnifier(Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
                            | Qt::X11BypassWindowManagerHint)
-    , mouseWatcher(services.mouse)
+    , m_mouseWatcher(services.mouse)
     , m_services(services)
 {
     services.stacking.keepInFront(this);
@@ -26,7 +26,7 @@ Magnifier::Magnifier(Services &services)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     move(centredIn(size(), screenAreaUnderMouse(m_services.mouse)));
-    connect(&mouseWatcher, &MouseWatcher::moved, this, &Magnifier::showAreaAround);
+    connect(&m_mouseWatcher, &MouseWatcher::moved, this, &Magnifier::showAreaAround);
 }
 
 void Magnifier::showEvent(QShowEvent *event)
@@ -46,7 +46,7 @@ void Magnifier::onShown()
         m_overlay->toolSlotChanged();
     // The first picture must already be the area under the mouse: starting
     // reports the mouse at once.
-    mouseWatcher.start();
+    m_mouseWatcher.start();
     raise();
 }
 
@@ -54,7 +54,21 @@ void Magnifier::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        mouseWatcher.stop();
+        m_mouseWatcher.stop();
+}
+
+void Magnifier::setScreen(const QImage &image, QPoint origin)
+{
+    m_screenImage = image;
+    m_screenOrigin = origin;
+}
+
+void Magnifier::setFollowingMouse(bool follow)
+{
+    if (follow)
+        m_mouseWatcher.start();
+    else
+        m_mouseWatcher.stop();
 }
 
 void Magnifier::followMouse()
@@ -77,22 +91,22 @@ void Magnifier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect source = magnifierSource(m_mouse - screenOrigin, size(), m_factor);
-    if (screenImage.isNull()) {
+    const QRect source = magnifierSource(m_mouse - m_screenOrigin, size(), m_factor);
+    if (m_screenImage.isNull()) {
         painter.fillRect(rect(), Qt::gray);
         return;
     }
     // The source in the snapshot's own pixels: on a dense screen each of the
     // screen's pixels becomes a block of 2 x 2 of them.
-    const qreal ratio = screenImage.devicePixelRatio();
+    const qreal ratio = m_screenImage.devicePixelRatio();
     const QRectF pixels(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio);
-    painter.drawImage(QRectF(QPoint(0, 0), magnifierSize), screenImage, pixels);
+    painter.drawImage(QRectF(QPoint(0, 0), magnifierSize), m_screenImage, pixels);
 }
 
 void Magnifier::mousePressEvent(QMouseEvent *)
 {
-    screenImage = QImage();
-    mouseWatcher.stop();
+    m_screenImage = QImage();
+    m_mouseWatcher.stop();
     close();
     if (m_toolbar)
         m_toolbar->magnifierClosed();

@@ -9,7 +9,7 @@
 PointerWindow::PointerWindow(Services &services)
     : AlphaWindow(services.painting, nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput
                                | Qt::WindowDoesNotAcceptFocus)
-    , mouseWatcher(services.mouse)
+    , m_mouseWatcher(services.mouse)
     , m_services(services)
 {
     services.stacking.keepInFront(this, Stacking::Layer::Pointer);
@@ -17,7 +17,7 @@ PointerWindow::PointerWindow(Services &services)
     setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
     // Only the already drawn window moves; the picture is never redrawn.
-    connect(&mouseWatcher, &MouseWatcher::moved, this, [this](QPoint mouse) {
+    connect(&m_mouseWatcher, &MouseWatcher::moved, this, [this](QPoint mouse) {
         m_settleTimer.stop();
         m_services.stacking.moveWindow(this, mouse);
     });
@@ -26,9 +26,9 @@ PointerWindow::PointerWindow(Services &services)
     // quieting again would cost more than the moves themselves.
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(250);
-    connect(&mouseWatcher, &MouseWatcher::rested, &m_settleTimer, qOverload<>(&QTimer::start));
+    connect(&m_mouseWatcher, &MouseWatcher::rested, &m_settleTimer, qOverload<>(&QTimer::start));
     connect(&m_settleTimer, &QTimer::timeout, this, [this] {
-        m_services.stacking.settleWindow(this, mouseWatcher.position());
+        m_services.stacking.settleWindow(this, m_mouseWatcher.position());
     });
 }
 
@@ -54,8 +54,16 @@ void PointerWindow::onShown()
     if (m_services.pointer)
         m_shown = m_services.pointer->picture;
     showAlphaPicture(this, picture(m_shown));
-    mouseWatcher.start();
+    m_mouseWatcher.start();
     m_services.stacking.keepAbove(this, nullptr);
+}
+
+void PointerWindow::setFollowingMouse(bool follow)
+{
+    if (follow)
+        m_mouseWatcher.start();
+    else
+        m_mouseWatcher.stop();
 }
 
 void PointerWindow::setVisible(bool visible)
@@ -64,7 +72,7 @@ void PointerWindow::setVisible(bool visible)
     // must know where the window stands when it is shown again.
     if (!visible && isVisible()) {
         m_settleTimer.stop();
-        m_services.stacking.settleWindow(this, mouseWatcher.position());
+        m_services.stacking.settleWindow(this, m_mouseWatcher.position());
     }
     AlphaWindow::setVisible(visible);
 }
@@ -73,7 +81,7 @@ void PointerWindow::hideEvent(QHideEvent *event)
 {
     AlphaWindow::hideEvent(event);
     if (!event->spontaneous())
-        mouseWatcher.stop();
+        m_mouseWatcher.stop();
 }
 
 void PointerWindow::moveEvent(QMoveEvent *event)

@@ -22,9 +22,12 @@ public:
     PointerPicture shownPicture() const { return m_shown; }
 
     // One step of following the mouse; true when the window moved.
-    bool followMouse() { return mouseWatcher.followNow(); }
-    // Follows the mouse while the window is shown.
-    MouseWatcher mouseWatcher;
+    bool followMouse() { return m_mouseWatcher.followNow(); }
+    // Following runs from the show to the hide. A test holds the window
+    // still to click where it stood; a benchmark steps it with followMouse().
+    void setFollowingMouse(bool follow);
+    // What follows the mouse, to look at: whether it watches, its reports.
+    const MouseWatcher &mouseWatcher() const { return m_mouseWatcher; }
 
     void setVisible(bool visible) override;
 
@@ -37,6 +40,8 @@ private:
     void onShown();
     const QImage &picture(PointerPicture picture);
 
+    // Follows the mouse while the window is shown.
+    MouseWatcher m_mouseWatcher;
     Services &m_services;
     QHash<PointerPicture, QImage> m_pictures;
     PointerPicture m_shown = PointerPicture::Bamboo;

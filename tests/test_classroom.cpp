@@ -18,6 +18,7 @@
 #include "windowsetfixture.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,7 +43,7 @@ private:
     static int glideToTheEnd()
     {
         int steps = 0;
-        while (emoticonWindow()->glideOneStep() && steps < 10000)
+        while (emoticonWindow()->glide().step() && steps < 10000)
             ++steps;
         return steps;
     }
@@ -62,8 +63,8 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();
-        emoticonWindow()->glideTimer.stop();
-        ::searchlight()->mouseWatcher.stop();
+        emoticonWindow()->glide().stop();
+        ::searchlight()->setFollowingMouse(false);
         launcher()->show();
         m_platform.cursor = QPoint(300, 200);
     }
@@ -136,6 +137,40 @@ private slots:
         }
         QCOMPARE(frame.topLeft(), last);
         QCOMPARE(taken, steps);
+    }
+
+    // The glide of a window thrown onto a second screen, right of a first
+    // one: it ends at that screen's edges, not at the desktop's.
+    void glideOffItsScreen_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("left: half beyond the second screen's left edge") << int(GlideLeft) << QPoint(1920 - 193, 300) << 320;
+        QTest::newRow("right: beyond its right edge") << int(GlideRight) << QPoint(1920 + 1281, 300) << 417;
+        QTest::newRow("up: half above its top") << int(GlideUp) << QPoint(1920 + 447, -176) << 238;
+    }
+
+    void glideOffItsScreen()
+    {
+        QFETCH(int, direction);
+        QFETCH(QPoint, last);
+        QFETCH(int, steps);
+        QWidget window;
+        window.setGeometry(1920 + 447, 300, 385, 349);
+        Glide glide(&window);
+        QSignalSpy finished(&glide, &Glide::finished);
+        glide.start(QRect(1920, 0, 1280, 800));
+        QVERIFY(glide.isRunning());
+        QVERIFY(glide.direction() >= GlideLeft && glide.direction() <= GlideUp);
+        glide.setDirection(GlideDirection(direction));
+        int taken = 0;
+        while (glide.step())
+            QVERIFY(++taken < 5000);
+        QCOMPARE(window.pos(), last);
+        QCOMPARE(taken, steps);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!glide.isRunning());
     }
 
     void searchlightWheel_data()
@@ -285,19 +320,19 @@ private slots:
         QVERIFY(emoticonWindow()->isVisible());
         QVERIFY(!emoticonChooser()->isVisible());
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(emoticonWindow()->glideTimer.isActive());
+        QVERIFY(emoticonWindow()->glide().isRunning());
         QCOMPARE(emoticonWindow()->size(), size);
         QCOMPARE(emoticonWindow()->gif().isRunning(), animated);
         QCOMPARE(m_platform.owners.value(emoticonWindow()), QPointer<QWidget>());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(emoticonWindow()->pos(), area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 
-        emoticonWindow()->glideDirection = direction;
+        emoticonWindow()->glide().setDirection(GlideDirection(direction));
         const QPoint start = emoticonWindow()->pos();
         QVERIFY(glideToTheEnd() > 0);
         const QPoint end = emoticonWindow()->pos();
         QVERIFY(!emoticonWindow()->isVisible());
-        QVERIFY(!emoticonWindow()->glideTimer.isActive());
+        QVERIFY(!emoticonWindow()->glide().isRunning());
         QVERIFY(!emoticonWindow()->gif().isRunning());
         QVERIFY(launcher()->isVisible());
         QVERIFY(!emoticonChooser()->isVisible()); // the chooser does not come back by itself
@@ -312,9 +347,9 @@ private slots:
     {
         launcher()->showEmoticons();
         emoticonChooser()->picture("broad-grin")->clicked();
-        emoticonWindow()->glideDirection = GlideLeft;
+        emoticonWindow()->glide().setDirection(GlideLeft);
         for (int i = 0; i < 50; ++i)
-            emoticonWindow()->glideOneStep();
+            emoticonWindow()->glide().step();
         const QPoint centred = emoticonWindow()->pos() + QPoint(100, 0);
         emoticonChooser()->show();
         emoticonChooser()->picture("angry")->clicked();
@@ -328,8 +363,9 @@ private slots:
         for (int i = 0; i < 60 && seen.size() < 3; ++i) {
             emoticonChooser()->show();
             emoticonChooser()->picture("contented")->clicked();
-            QVERIFY(emoticonWindow()->glideDirection >= 0 && emoticonWindow()->glideDirection <= 2);
-            seen << emoticonWindow()->glideDirection;
+            const GlideDirection direction = emoticonWindow()->glide().direction();
+            QVERIFY(direction >= GlideLeft && direction <= GlideUp);
+            seen << direction;
             emoticonWindow()->hide();
         }
         QCOMPARE(seen.size(), 3);
@@ -339,11 +375,14 @@ private slots:
 
     void searchlight()
     {
-        ::searchlight()->setHoleRound(true);
         launcher()->startSearchlight();
         QVERIFY(::searchlight()->isVisible());
+        // Round, as a click on the band makes it.
+        if (!::searchlight()->holeIsRound())
+            click(::searchlight(), Qt::LeftButton, Qt::NoModifier, ::searchlight()->bandBounds().center());
+        QVERIFY(::searchlight()->holeIsRound());
         QVERIFY(!launcher()->isVisible());
-        QVERIFY(::searchlight()->mouseWatcher.isWatching());
+        QVERIFY(::searchlight()->mouseWatcher().isWatching());
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
         QCOMPARE(::searchlight()->geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -395,7 +434,7 @@ private slots:
         // Escape ends it: launcher back, pointer back.
         QTest::keyClick(::searchlight(), Qt::Key_Escape);
         QVERIFY(!::searchlight()->isVisible());
-        QVERIFY(!::searchlight()->mouseWatcher.isWatching());
+        QVERIFY(!::searchlight()->mouseWatcher().isWatching());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(launcher()->isVisible());
 

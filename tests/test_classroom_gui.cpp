@@ -9,6 +9,7 @@
 #include "app/windowset.h"
 #include "classroom/emoticonchooser.h"
 #include "classroom/emoticonwindow.h"
+#include "classroom/glide.h"
 #include "classroom/emoticonimage.h"
 #include "classroom/searchlightwindow.h"
 #include "platform/platform.h"
@@ -143,32 +144,40 @@ private slots:
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
-        ::searchlight()->setHoleRound(true);
         moveMouse(QPoint(800, 400));
         launcher()->startSearchlight();
         QVERIFY(QTest::qWaitForWindowExposed(::searchlight()));
+        QVERIFY(::searchlight()->holeIsRound()); // at its first show
         QTRY_COMPARE(::searchlight()->circleBounds().topLeft(), QPoint(800, 400));
-        QTest::qWait(400);
-        QImage screen = screenshot("searchlight-round");
 
         // Inside the circle the desktop (here the pattern and the button);
         // everywhere else black, the pointer's own corner included.
         const QRegion hole = ::searchlight()->hole();
         const QRegion patternPart = hole - QRegion(beneath.frameGeometry());
-        QVERIFY2(share(screen, patternPart, 3, patternAt) > 0.99, "the hole does not show the desktop");
         const QRegion black = QRegion(0, 0, 1920, 1080) - hole.boundingRect().adjusted(-2, -2, 2, 2);
-        QVERIFY2(share(screen, black, 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999, "not black around the hole");
+        auto blackAt = [](int, int) { return qRgb(0, 0, 0); };
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double shown = 0, dark = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("searchlight-round");
+            shown = share(screen, patternPart, 3, patternAt);
+            dark = share(screen, black, 17, blackAt);
+            return shown > 0.99 && dark > 0.999;
+        }));
+        QVERIFY2(shown > 0.99, "the hole does not show the desktop");
+        QVERIFY2(dark > 0.999, "not black around the hole");
         QVERIFY(close(screen.pixel(801, 401), qRgb(0, 0, 0)));
 
         // A click inside the hole reaches the button beneath. The hole is
         // held still, as it is for the moment between a move and the next
         // tick.
-        ::searchlight()->mouseWatcher.stop();
+        ::searchlight()->setFollowingMouse(false);
         moveMouse(QPoint(950, 550));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
         QVERIFY(::searchlight()->isVisible());
-        ::searchlight()->mouseWatcher.start();
+        ::searchlight()->setFollowingMouse(true);
 
         // A click at the pointer lands on the shape and switches to the band,
         // whose top edge follows the mouse.
@@ -177,14 +186,18 @@ private slots:
         xdotool({"click", "1"});
         QTRY_VERIFY(!::searchlight()->holeIsRound());
         QTRY_COMPARE(::searchlight()->bandBounds().top(), 300);
-        QTest::qWait(300);
-        screen = screenshot("searchlight-band");
         const QRect band = ::searchlight()->hole().boundingRect();
         QCOMPARE(band, QRect(3, 303, 1914, 211));
-        QVERIFY2(share(screen, QRegion(band) - QRegion(beneath.frameGeometry()), 7, patternAt) > 0.99,
-                 "the band does not show the desktop");
-        QVERIFY2(share(screen, QRegion(0, 0, 1920, 299), 17, [](int, int) { return qRgb(0, 0, 0); }) > 0.999,
-                 "not black above the band");
+        const QRegion bandPart = QRegion(band) - QRegion(beneath.frameGeometry());
+        const QRegion aboveBand(0, 0, 1920, 299);
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("searchlight-band");
+            shown = share(screen, bandPart, 7, patternAt);
+            dark = share(screen, aboveBand, 17, blackAt);
+            return shown > 0.99 && dark > 0.999;
+        }));
+        QVERIFY2(shown > 0.99, "the band does not show the desktop");
+        QVERIFY2(dark > 0.999, "not black above the band");
         QCOMPARE(clicks, 1);
 
         // Escape from the keyboard ends it.
@@ -192,8 +205,6 @@ private slots:
         QTRY_VERIFY(!::searchlight()->isVisible());
         QVERIFY(launcher()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
-        ::searchlight()->setHoleRound(true);
-
     }
 
     void emoticonPng()
@@ -207,11 +218,8 @@ private slots:
         QTest::qWait(300);
         screenshot("chooser");
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop(); // hold it in the middle for the screenshot
+        emoticonWindow()->glide().stop(); // hold it in the middle for the screenshot
         QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
-        QTest::qWait(400);
-        QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
-        const QImage screen = screenshot("emoticon-png");
 
         const QImage picture = QImage(QStringLiteral(":/emoticons/broad-grin.png")).convertToFormat(QImage::Format_ARGB32);
         QRegion opaque;
@@ -226,14 +234,24 @@ private slots:
             }
         }
         QVERIFY(!clear.isEmpty());
-        QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.98,
-                 "the picture is not in the middle of the screen");
-        QVERIFY2(share(screen, clear, 1, patternAt) > 0.99, "the transparent corners do not show the desktop");
+        auto pictureAt = [&](int x, int y) { return picture.pixel(x - 704, y - 284); };
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double pictureShown = 0, desktopShown = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = screenshot("emoticon-png");
+            pictureShown = share(screen, opaque, 1, pictureAt);
+            desktopShown = share(screen, clear, 1, patternAt);
+            return pictureShown > 0.98 && desktopShown > 0.99;
+        }));
+        QCOMPARE(emoticonWindow()->geometry(), QRect(704, 284, 512, 512));
+        QVERIFY2(pictureShown > 0.98, "the picture is not in the middle of the screen");
+        QVERIFY2(desktopShown > 0.99, "the transparent corners do not show the desktop");
         QVERIFY(close(screen.pixel(706, 286), patternAt(706, 286)));
 
         // Let it glide: it leaves, and the launcher comes back.
-        emoticonWindow()->glideDirection = 2;
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().setDirection(GlideUp);
+        emoticonWindow()->glide().resume();
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 5000);
         QVERIFY(emoticonWindow()->y() < -256);
         QVERIFY(launcher()->isVisible());
@@ -252,13 +270,13 @@ private slots:
         // A still picture first, which leaves the window at its size.
         emoticonChooser()->show();
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->glide().stop();
         emoticonWindow()->hide();
         launcher()->showEmoticons();
         QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
         emoticonChooser()->picture(QStringLiteral("sweat"))->clicked();
-        emoticonWindow()->glideTimer.stop();
-        QTest::qWait(400);
+        emoticonWindow()->glide().stop();
+        QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         // The window keeps the last still picture's size; the animation
         // plays at its top left corner.
         const QRect window = emoticonWindow()->geometry();
@@ -273,9 +291,7 @@ private slots:
                 QTRY_VERIFY(gif.currentFrameNumber() != before);
             }
             gif.stop();
-            QTest::qWait(200);
             const int frame = gif.currentFrameNumber();
-            const QImage screen = screenshot("emoticon-gif");
             const QImage picture = gif.frame(frame).convertToFormat(QImage::Format_ARGB32);
             QRegion opaque;
             QRegion clear(window);
@@ -286,9 +302,17 @@ private slots:
                 }
             }
             clear -= QRect(window.topLeft(), picture.size());
-            QVERIFY2(share(screen, opaque, 1, [&](int x, int y) { return picture.pixel(x - 704, y - 284); }) > 0.97,
-                     qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
-            QVERIFY2(share(screen, clear, 5, patternAt) > 0.99, "the window around the animation is not see-through");
+            auto pictureAt = [&](int x, int y) { return picture.pixel(x - 704, y - 284); };
+            // Until the server shows the frame: one screenshot for each look.
+            double frameShown = 0, desktopShown = 0;
+            static_cast<void>(QTest::qWaitFor([&] {
+                const QImage screen = screenshot("emoticon-gif");
+                frameShown = share(screen, opaque, 1, pictureAt);
+                desktopShown = share(screen, clear, 5, patternAt);
+                return frameShown > 0.97 && desktopShown > 0.99;
+            }));
+            QVERIFY2(frameShown > 0.97, qPrintable(QStringLiteral("frame %1 is not at the window's top left").arg(frame)));
+            QVERIFY2(desktopShown > 0.99, "the window around the animation is not see-through");
         }
         emoticonWindow()->close();
     }

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
         pointerState().picture = PointerPicture::BigArrow;
         pointerWindow()->show();
-        pointerWindow()->mouseWatcher.stop();
+        pointerWindow()->setFollowingMouse(false);
         pointerWindow()->move(560, 260);
         QVERIFY(QTest::qWaitForWindowExposed(pointerWindow()));
         QTest::qWait(600);
@@ -236,8 +236,8 @@ private slots:
         // The magnifier shows the screen's own pixels twice as large.
         drawingToolbar()->openMagnifier();
         QVERIFY(QTest::qWaitForWindowExposed(magnifier()));
-        QCOMPARE(magnifier()->screenImage.devicePixelRatio(), qreal(kRatio));
-        QCOMPARE(magnifier()->screenImage.size(), QSize(3840, 2160) + QSize(640, 500) * kRatio);
+        QCOMPARE(magnifier()->screenImage().devicePixelRatio(), qreal(kRatio));
+        QCOMPARE(magnifier()->screenImage().size(), QSize(3840, 2160) + QSize(640, 500) * kRatio);
         QTest::mouseClick(magnifier(), Qt::LeftButton);
         drawingToolbar()->closeDrawing();
         QTRY_VERIFY(launcher()->isVisible());

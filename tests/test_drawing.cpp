@@ -717,10 +717,10 @@ private slots:
         drawingToolbar()->openMagnifier();
         QVERIFY(!drawingToolbar()->isVisible());
         QVERIFY(::magnifier()->isVisible());
-        QVERIFY(::magnifier()->mouseWatcher.isWatching());
+        QVERIFY(::magnifier()->mouseWatcher().isWatching());
         QCOMPARE(::magnifier()->pos(), QPoint(340, 275));
         QCOMPARE(::magnifier()->size(), QSize(320, 250));
-        QCOMPARE(::magnifier()->screenImage.size(), screenSize(m_platform) + QSize(640, 500));
+        QCOMPARE(::magnifier()->screenImage().size(), screenSize(m_platform) + QSize(640, 500));
         QCOMPARE(::magnifier()->cursor().hotSpot(), cursorHotSpot("fangda"));
         QCOMPARE(drawingToolbar()->selectedButton(), part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QCOMPARE(drawingOverlay()->cursor().hotSpot(), cursorHotSpot("fangda")); // the overlay follows the slot
@@ -733,8 +733,8 @@ private slots:
         // A middle press closes it like any other.
         mouse(::magnifier(), QEvent::MouseButtonPress, {160, 125}, Qt::MiddleButton, Qt::MiddleButton);
         QVERIFY(!::magnifier()->isVisible());
-        QVERIFY(!::magnifier()->mouseWatcher.isWatching());
-        QVERIFY(::magnifier()->screenImage.isNull());
+        QVERIFY(!::magnifier()->mouseWatcher().isWatching());
+        QVERIFY(::magnifier()->screenImage().isNull());
         QVERIFY(drawingToolbar()->isVisible());
         QVERIFY(!part<PictureButton>(drawingToolbar(), "magnifierButton")->selected());
         // The eraser chosen before the magnifier is chosen again, with its cursor.

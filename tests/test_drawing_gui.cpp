@@ -211,17 +211,22 @@ private slots:
         clickOn(part<PictureButton>(drawingToolbar(), "magnifierButton"));
         QTRY_VERIFY(::magnifier()->isVisible());
         QVERIFY(!drawingToolbar()->isVisible());
-        const QImage screenBefore = ::magnifier()->screenImage.copy(320, 250, 1920, 1080);
+        const QImage screenBefore = ::magnifier()->screenImage().copy(320, 250, 1920, 1080);
         moveMouse({500, 400});
         QTRY_COMPARE(::magnifier()->pos(), QPoint(340, 275));
-        QTest::qWait(300);
-        const QImage screen = x11::screenshot();
-        screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-magnifier.png")));
-        // Every screen pixel of (420,338)-(580,463) as a 2 x 2 block.
+        // Every screen pixel of (420,338)-(580,463) as a 2 x 2 block, once
+        // the server shows it: one screenshot for each look.
+        QImage screen;
         int wrong = 0;
-        for (int y = 0; y < 250; ++y)
-            for (int x = 0; x < 320; ++x)
-                wrong += !x11::near(screen.pixel(340 + x, 275 + y), screenBefore.pixel(420 + x / 2, 338 + y / 2), 4);
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = x11::screenshot();
+            wrong = 0;
+            for (int y = 0; y < 250; ++y)
+                for (int x = 0; x < 320; ++x)
+                    wrong += !x11::near(screen.pixel(340 + x, 275 + y), screenBefore.pixel(420 + x / 2, 338 + y / 2), 4);
+            return wrong < 320 * 250 / 1000;
+        }));
+        screen.save(QDir::temp().filePath(QStringLiteral("ketang-drawing-magnifier.png")));
         QVERIFY2(wrong < 320 * 250 / 1000, qPrintable(QString::number(wrong)));
         // A press anywhere on it closes it and brings the toolbar back.
         xdotool({"click", "3"});

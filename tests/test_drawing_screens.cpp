@@ -68,9 +68,9 @@ private slots:
         QCOMPARE(drawingOverlay()->canvas().picture().pixel(corner - QPoint(100, 0)), QColor(Qt::red).rgb());
 
         drawingToolbar()->openMagnifier();
-        QCOMPARE(magnifier()->screenImage.size(), screen + QSize(640, 500));
+        QCOMPARE(magnifier()->screenImage().size(), screen + QSize(640, 500));
         QCOMPARE(magnifier()->pos(), corner - QPoint(160, 125));
-        QVERIFY(magnifier()->screenImage.rect().contains(magnifierSource(corner, magnifier()->size(), 2)));
+        QVERIFY(magnifier()->screenImage().rect().contains(magnifierSource(corner, magnifier()->size(), 2)));
         const QImage shown = magnifier()->grab().toImage();
         QCOMPARE(shown.size(), QSize(320, 250));
         QMouseEvent press(QEvent::MouseButtonPress, QPoint(1, 1), QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, {});

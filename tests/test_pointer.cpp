@@ -171,7 +171,7 @@ private slots:
         pointerWindow()->show();
         QCOMPARE(pointerWindow()->pos(), QPoint(300, 200));
         QCOMPARE(pointerWindow()->size(), QSize(135, 632));
-        QVERIFY(pointerWindow()->mouseWatcher.isWatching());
+        QVERIFY(pointerWindow()->mouseWatcher().isWatching());
         QVERIFY(!pointerWindow()->followMouse()); // the mouse did not move: no move
         m_platform.cursor = QPoint(1900, 1060);
         QVERIFY(pointerWindow()->followMouse());
@@ -180,7 +180,7 @@ private slots:
         m_platform.moveMouse(QPoint(700, 500));
         QTRY_COMPARE_WITH_TIMEOUT(pointerWindow()->pos(), QPoint(700, 500), 500);
         pointerWindow()->close();
-        QVERIFY(!pointerWindow()->mouseWatcher.isWatching());
+        QVERIFY(!pointerWindow()->mouseWatcher().isWatching());
         m_platform.moveMouse(QPoint(20, 30));
         QTest::qWait(50);
         QCOMPARE(pointerWindow()->pos(), QPoint(700, 500));

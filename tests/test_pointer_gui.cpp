@@ -127,20 +127,26 @@ private slots:
         launcher()->startDefaultPointer();
         QVERIFY(pointerWindow()->isVisible());
         QTRY_COMPARE(pointerWindow()->pos(), mouse);
-        QTest::qWait(300);
         const QImage arrow = pointerPicture(PointerPicture::BigArrow);
-        QImage screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen());
-        QVERIFY2(pictureShare(screen, arrow, mouse, QRegion(screen.rect())) > 0.95, "the arrow is not at the mouse");
+        // Until the server shows it: one screenshot for each look.
+        QImage screen;
+        double shown = 0;
+        static_cast<void>(QTest::qWaitFor([&] {
+            screen = m_system->screenGrabber().grabScreen(QGuiApplication::primaryScreen());
+            shown = pictureShare(screen, arrow, mouse, QRegion(screen.rect()));
+            return shown > 0.95;
+        }));
+        QVERIFY2(shown > 0.95, "the arrow is not at the mouse");
 
         // A click at rest reaches the button, and so does one where the
         // picture covers the button (the mouse outran the pointer).
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 1);
-        pointerWindow()->mouseWatcher.stop();
+        pointerWindow()->setFollowingMouse(false);
         moveMouse(mouse + QPoint(40, 40));
         xdotool({"click", "1"});
         QTRY_COMPARE(clicks, 2);
-        pointerWindow()->mouseWatcher.start();
+        pointerWindow()->setFollowingMouse(true);
         QTRY_COMPARE(pointerWindow()->pos(), mouse + QPoint(40, 40));
 
         // It follows the mouse, also off the screen's bottom right corner.

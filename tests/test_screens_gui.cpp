@@ -121,9 +121,13 @@ private slots:
         launcher()->startSearchlight();
         QVERIFY(QTest::qWaitForWindowExposed(searchlight()));
         QTRY_COMPARE(searchlight()->geometry(), m_second);
-        QTest::qWait(300);
-        const QImage desktop = x11::screenshot();
-        // Dark on the second screen away from the hole, the desktop on the first.
+        // Dark on the second screen away from the hole, the desktop on the
+        // first; one screenshot for each look.
+        QImage desktop;
+        static_cast<void>(QTest::qWaitFor([&] {
+            desktop = x11::screenshot();
+            return desktop.pixel(m_second.bottomRight() - QPoint(20, 20)) == qRgb(0, 0, 0);
+        }));
         QCOMPARE(desktop.pixel(m_second.bottomRight() - QPoint(20, 20)), qRgb(0, 0, 0));
         QVERIFY(desktop.pixel(m_first.center()) != qRgb(0, 0, 0));
         searchlight()->close();
@@ -137,12 +141,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(emoticonChooser()));
         QVERIFY(m_second.contains(emoticonChooser()->frameGeometry()));
         emoticonChooser()->picture(QStringLiteral("broad-grin"))->clicked();
-        emoticonWindow()->glideTimer.stop();
+        emoticonWindow()->glide().stop();
         QVERIFY(QTest::qWaitForWindowExposed(emoticonWindow()));
         QCOMPARE(emoticonWindow()->geometry().center(), m_second.center());
         // It glides off its own screen's left edge, not across the first one.
-        emoticonWindow()->glideDirection = 0;
-        emoticonWindow()->glideTimer.start();
+        emoticonWindow()->glide().setDirection(GlideLeft);
+        emoticonWindow()->glide().resume();
         QTRY_VERIFY_WITH_TIMEOUT(!emoticonWindow()->isVisible(), 8000);
         QVERIFY(emoticonWindow()->x() + emoticonWindow()->width() / 2 < m_second.left());
         QVERIFY(emoticonWindow()->x() > m_first.center().x());
@@ -253,8 +257,8 @@ private slots:
         // The magnifier copies the same screen and shows the mark twice as large.
         drawingToolbar()->openMagnifier();
         QVERIFY(QTest::qWaitForWindowExposed(magnifier()));
-        QCOMPARE(magnifier()->screenOrigin, m_second.topLeft());
-        QCOMPARE(magnifier()->screenImage.size(), m_second.size() + QSize(640, 500));
+        QCOMPARE(magnifier()->screenOrigin(), m_second.topLeft());
+        QCOMPARE(magnifier()->screenImage().size(), m_second.size() + QSize(640, 500));
         mouseOnSecond(QPoint(160, 160));
         QTRY_COMPARE(magnifier()->grab().toImage().pixel(magnifier()->width() / 2, magnifier()->height() / 2),
                      QColor(Qt::magenta).rgb());
