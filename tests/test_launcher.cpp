@@ -349,6 +349,40 @@ private slots:
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(' ')));
     }
 
+    // Each command of the main menu, reached by its typed entry, asks for
+    // what its caption says.
+    void mainMenuCommands_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QByteArray>("request");
+        auto row = [](const char *name, MainMenuItem item, const char *request) {
+            QTest::newRow(name) << int(item) << QByteArray(request);
+        };
+        row("外部媒体", MainMenuItem::Media, SIGNAL(mediaFileRequested()));
+        row("绘  图", MainMenuItem::Drawing, SIGNAL(drawingRequested()));
+        row("随机点名", MainMenuItem::RandomRollCall, SIGNAL(randomRollCallRequested()));
+        row("编辑名单", MainMenuItem::EditNames, SIGNAL(nameListRequested()));
+        row("表 情", MainMenuItem::Emoticons, SIGNAL(emoticonsRequested()));
+        row("探照灯", MainMenuItem::Searchlight, SIGNAL(searchlightRequested()));
+        row("退  出", MainMenuItem::Exit, SIGNAL(exitRequested()));
+    }
+
+    void mainMenuCommands()
+    {
+        QFETCH(int, item);
+        QFETCH(QByteArray, request);
+        StandInPlatform platform;
+        ClassDb db;
+        RecordingVoice voice;
+        RecordingPlayer sound;
+        Services services{platform, db, voice, sound};
+        LauncherWindow launcher(services);
+        QCOMPARE(launcher.submenu(MainMenuItem(item)), nullptr);
+        QSignalSpy requested(&launcher, request.constData());
+        launcher.menuItem(MainMenuItem(item))->trigger();
+        QCOMPARE(requested.size(), 1);
+    }
+
     void mainMenuCaptions()
     {
         QTemporaryDir dir;
@@ -374,6 +408,18 @@ private slots:
         QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::Pointer)),
                  (QStringList{"bambooItem=竹子", "pencilItem=铅笔", "bigArrowItem=大箭头", "rulerItem=执尺", "fingerItem=手指", "pointerSeparator", "pointerSettingsItem=设置"}));
         QCOMPARE(itemNames(launcher()->submenu(MainMenuItem::Help)), (QStringList{"helpItem=使用帮助", "demonstrationItem=使用演示"}));
+        // Every entry of the table is the action in its place.
+        QList<QAction *> inOrder;
+        for (const MainMenuRow &row : mainMenuRows()) {
+            if (row.kind == MainMenuRow::Kind::Separator)
+                continue;
+            inOrder << launcher()->menuItem(row.item);
+            QCOMPARE(caption(inOrder.last()), QString::fromUtf8(row.caption));
+            QCOMPARE(launcher()->submenu(row.item) != nullptr, row.kind == MainMenuRow::Kind::Submenu);
+        }
+        QList<QAction *> shown = launcher()->mainMenu()->actions();
+        shown.removeIf([](QAction *action) { return action->isSeparator(); });
+        QCOMPARE(inOrder, shown);
         QCOMPARE(launcher()->hotSpot(LauncherWindow::Spot::Drawing)->geometry(), QRect(92, 116, 61, 38));
         QCOMPARE(launcher()->hotSpot(LauncherWindow::Spot::Pointer)->toolTip(), QStringLiteral("默认教鞭"));
         DataFolder::setBaseDirForTests(QString());
