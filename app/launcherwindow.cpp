@@ -189,11 +189,7 @@ void LauncherWindow::buildMainMenu()
     m_classMenu = new ClassMenu(m_services.db, submenu(MainMenuItem::Classes), this);
     // Queued: the rebuild replaces the very item whose click asked for it.
     connect(m_classMenu, &ClassMenu::changed, this, [this] {
-        try {
-            rebuildSubmenus();
-        } catch (const DbError &error) {
-            showError(this, error.message());
-        }
+        runDbAction(this, [this] { rebuildSubmenus(); });
     }, Qt::QueuedConnection);
 }
 
@@ -242,12 +238,8 @@ void LauncherWindow::onShown()
     // that the first look does not wait for the database. Nothing reaches the
     // menu before queued work is done.
     QMetaObject::invokeMethod(this, [this] {
-        try {
-            rebuildSubmenus();
-        } catch (const DbError &error) {
-            showError(this, error.message());
+        if (!runDbAction(this, [this] { rebuildSubmenus(); }))
             return;
-        }
         keepPointerAbove(m_services, this);
     }, Qt::QueuedConnection);
 }
@@ -395,25 +387,14 @@ void LauncherWindow::startRandomRollCall()
 
 void LauncherWindow::setFairRollCall(bool on)
 {
-    try {
-        ::setFairRollCall(m_services.db, on);
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
-    try {
-        rebuildRollCallItems(!readNames(m_services.db).isEmpty());
-    } catch (const DbError &) {
-        // The menu is rebuilt, with the error, at the next show.
-    }
+    runDbAction(this, [this, on] { ::setFairRollCall(m_services.db, on); });
+    // The menu is rebuilt, with the error, at the next show.
+    runDbAction([this] { rebuildRollCallItems(!readNames(m_services.db).isEmpty()); }, {});
 }
 
 void LauncherWindow::startNewRollCallRound()
 {
-    try {
-        startNewRound(m_services.db);
-    } catch (const DbError &error) {
-        showError(this, error.message());
-    }
+    runDbAction(this, [this] { startNewRound(m_services.db); });
 }
 
 void LauncherWindow::callChosenName(const QString &name)

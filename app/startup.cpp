@@ -22,12 +22,11 @@ struct Opening
 
 Opening openClassDatabase(ClassDb &db)
 {
-    try {
-        db.open(DataFolder::database());
-    } catch (const DbError &error) {
-        return {.error = error.message()};
-    }
-    return {.notice = db.takeNotice()};
+    Opening opening;
+    if (runDbAction([&db] { db.open(DataFolder::database()); },
+                    [&opening](const DbError &error) { opening.error = error.message(); }))
+        opening.notice = db.takeNotice();
+    return opening;
 }
 
 // The box waits for the run loop, so that it comes up over the apple.

@@ -66,13 +66,9 @@ void RollCall::startRandomRollCall()
     // A count under way goes back to "3" even when the names cannot be read.
     m_sequence.rewind();
     m_screen = screenAreaUnderMouse(m_services.mouse);
-    try {
-        // Only checked here: the name is read when it is due.
-        readNames(m_services.db);
-    } catch (const DbError &error) {
-        showError(nullptr, error.message());
+    // Only checked here: the name is read when it is due.
+    if (!runDbAction(nullptr, [this] { readNames(m_services.db); }))
         return;
-    }
     m_sequence.start();
 }
 
@@ -96,12 +92,11 @@ void RollCall::callName(const QString &name)
     ReentryGuard guard(m_announcing);
     if (!guard)
         return;
-    try {
+    // The name is called all the same; at worst it is due once more.
+    runDbAction([this, &name] {
         if (fairRollCallOn(m_services.db))
             markCalledByName(m_services.db, name);
-    } catch (const DbError &) {
-        // The name is called all the same; at worst it is due once more.
-    }
+    }, {});
     announce(Announcement::ChosenName, name);
 }
 
@@ -111,12 +106,8 @@ void RollCall::sayPhrase(const QString &phrase)
     if (!guard)
         return;
     QString sound;
-    try {
-        sound = soundForPhrase(m_services.db, phrase);
-    } catch (const DbError &error) {
-        showError(nullptr, error.message());
+    if (!runDbAction(nullptr, [&] { sound = soundForPhrase(m_services.db, phrase); }))
         return;
-    }
     if (sound != kNoSound) {
         const QString file = DataFolder::soundFile(sound);
         if (!file.isEmpty())

@@ -55,13 +55,12 @@ void RollCallSequence::nameTick()
         return;
     m_countTimer.stop();
     QString name;
-    try {
-        name = m_pickName();
-    } catch (const DbError &error) {
+    const bool picked = runDbAction([&] { name = m_pickName(); }, [this](const DbError &error) {
         m_nameTimer.stop();
         emit failed(error.message());
+    });
+    if (!picked)
         return;
-    }
     emit nameDue(name);
     m_nameTimer.stop();
 }
