@@ -371,7 +371,7 @@ private slots:
     {
         QFETCH(int, item);
         QFETCH(QByteArray, request);
-        StandInPlatform platform;
+        RecordingWindowSystem platform;
         ClassDb db;
         RecordingVoice voice;
         RecordingPlayer sound;
