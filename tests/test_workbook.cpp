@@ -19,6 +19,14 @@ class TestWorkbook : public QObject
     Q_OBJECT
 
 private:
+    // One part of an archive that the test writes.
+    static void addToZip(QuaZip &zip, const QString &name, const QByteArray &text)
+    {
+        QuaZipFile file(&zip);
+        QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        file.write(text);
+    }
+
     static QString fixture(const QString &name)
     {
         return QStringLiteral(KETANG_SOURCE_DIR "/tests/fixtures/workbooks/") + name;
@@ -209,11 +217,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("many.xlsx"));
         QuaZip zip(path);
         QVERIFY(zip.open(QuaZip::mdCreate));
-        auto add = [&zip](const QString &name, const QByteArray &text) {
-            QuaZipFile file(&zip);
-            QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
-            file.write(text);
-        };
+        auto add = [&zip](const QString &name, const QByteArray &text) { addToZip(zip, name, text); };
         QByteArray list = "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
         for (int i = 1; i <= sheets; ++i)
             list += QStringLiteral("<sheet name=\"表%1\" sheetId=\"%1\" r:id=\"rId1\"/>").arg(i).toUtf8();
@@ -239,11 +243,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("shared.xlsx"));
         QuaZip zip(path);
         QVERIFY(zip.open(QuaZip::mdCreate));
-        auto add = [&zip](const QString &name, const QByteArray &text) {
-            QuaZipFile file(&zip);
-            QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
-            file.write(text);
-        };
+        auto add = [&zip](const QString &name, const QByteArray &text) { addToZip(zip, name, text); };
         const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
         add("xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"名单\" sheetId=\"1\" r:id=\"rId3\"/>"
