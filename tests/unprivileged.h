@@ -22,6 +22,11 @@ inline bool ranAsUnprivilegedUser(const char *testFunction)
     if (!run.waitForFinished(60000))
         qWarning("the unprivileged run did not end");
     const QByteArray said = run.readAll();
+    // A checkout in a folder that nobody may enter (a root-only home).
+    if (said.contains("failed to execute")) {
+        QTest::qSkip("the test program cannot be run as nobody from this folder", __FILE__, __LINE__);
+        return true;
+    }
     if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 || said.contains("SKIP"))
         QTest::qFail(said.constData(), __FILE__, __LINE__);
     return true;
